@@ -1,0 +1,25 @@
+#include "galpha/case_fold.h"
+
+namespace vantrel {
+
+void AppendFolded(std::string_view text, std::string* out) {
+  std::size_t start = out->size();
+  out->append(text);
+  for (std::size_t i = start; i < out->size(); ++i) (*out)[i] = FoldByte((*out)[i]);
+}
+
+std::string Folded(std::string_view text) {
+  std::string folded;
+  AppendFolded(text, &folded);
+  return folded;
+}
+
+bool StartsWithFolded(std::string_view text, std::string_view lower_key) {
+  if (text.size() < lower_key.size()) return false;
+  for (std::size_t i = 0; i < lower_key.size(); ++i) {
+    if (FoldByte(text[i]) != lower_key[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,23 @@
+#ifndef VANTREL_GALPHA_VALUE_NUMBER_H_
+#define VANTREL_GALPHA_VALUE_NUMBER_H_
+
+#include <cstddef>
+#include <string_view>
+
+namespace vantrel {
+
+// The length of the value number at the start of `text`: digits, then
+// optionally "." and digits, then optionally an exponent letter ("e", "E",
+// "d" or "D"), an optional sign and at least one digit. An exponent letter
+// without digits is not part of it. 0 when `text` does not begin with a digit.
+std::size_t ValueNumberLength(std::string_view text);
+
+// Converts the value number at the start of `text` to the nearest double and
+// that to the nearest 32-bit float. "." is always the point; no locale is
+// consulted. Returns false when `text` does not begin with a digit. A value
+// too large for a float comes back as infinity.
+bool ParseValueNumber(std::string_view text, float* value);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_GALPHA_VALUE_NUMBER_H_

@@ -1,0 +1,62 @@
+#include "galpha/waypoint_lines.h"
+
+#include "galpha/case_fold.h"
+
+namespace vantrel {
+namespace {
+
+constexpr std::string_view kGalphaKey = "wp_galpha";
+constexpr std::string_view kPtrsKey = "wp_ptrs=(";
+
+// White space as the C library's isspace() has it in the neutral locale.
+constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads one "%d" at `*pos`.
+bool ReadInteger(std::string_view line, std::size_t* pos, std::int32_t* value) {
+  std::size_t i = *pos;
+  while (i < line.size() && IsSpace(line[i])) ++i;
+  bool negative = false;
+  if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
+  if (i == line.size() || !IsDigit(line[i])) return false;
+  std::uint32_t magnitude = 0;
+  while (i < line.size() && IsDigit(line[i])) {
+    magnitude = magnitude * 10u + static_cast<std::uint32_t>(line[i] - '0');
+    ++i;
+  }
+  if (negative) magnitude = 0u - magnitude;
+  *value = static_cast<std::int32_t>(magnitude);
+  *pos = i;
+  return true;
+}
+
+}  // namespace
+
+bool IsGalphaLine(std::string_view line) { return StartsWithFolded(line, kGalphaKey); }
+
+bool TakeGalphaValue(std::string_view galpha_line, std::string_view* value) {
+  std::string_view text = galpha_line;
+  std::size_t open = text.find('(');
+  if (open != std::string_view::npos) text.remove_prefix(open + 1);
+  std::size_t close = text.find(')');
+  if (close == std::string_view::npos || close == 0) return false;
+  *value = text.substr(0, close);
+  return true;
+}
+
+bool ReadPtrsLine(std::string_view line, std::array<std::int32_t, 4>* values) {
+  if (!StartsWithFolded(line, kPtrsKey)) return false;
+  std::size_t pos = kPtrsKey.size();
+  for (std::size_t n = 0; n < values->size(); ++n) {
+    if (n > 0) {
+      if (pos == line.size() || line[pos] != ',') return false;
+      ++pos;
+    }
+    if (!ReadInteger(line, &pos, &(*values)[n])) return false;
+  }
+  return true;
+}
+
+bool IsRacingLinePtrs(const std::array<std::int32_t, 4>& values) { return values[3] == 0; }
+
+}  // namespace vantrel

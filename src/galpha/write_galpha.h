@@ -1,0 +1,27 @@
+#ifndef VANTREL_GALPHA_WRITE_GALPHA_H_
+#define VANTREL_GALPHA_WRITE_GALPHA_H_
+
+#include <string>
+
+#include "env/env.h"
+#include "env/status.h"
+
+namespace vantrel {
+
+// The second usage: rewrites the AIW file so that its racing-line waypoints
+// carry the values of the values file, in order. Every galpha line is
+// dropped; each racing-line waypoint, while values remain, gets a new one
+// directly before its ptrs line; every other line is kept as read, and every
+// line ends in CR LF.
+//
+// The new content streams into a temporary file that replaces the AIW file
+// only when it is complete, so any failure leaves the AIW file as it was.
+// A value too large for a float is refused before the AIW file is opened.
+// Values-file lines that are ignored although not blank, and a count of
+// values that differs from the count of racing-line waypoints, are warned
+// about on standard error.
+Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_GALPHA_WRITE_GALPHA_H_
