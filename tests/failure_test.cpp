@@ -9,6 +9,11 @@
 
 #include "test_support.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace vantrel::testing {
 namespace {
 
@@ -144,6 +149,23 @@ TEST_F(FailureTest, KeepsPermissionBits) {
   EXPECT_EQ(fs::status(Path("track.aiw")).permissions(), aiw_mode);
   ASSERT_EQ(Run({"track.aiw", "values.txt"}).exit_status, 0);
   EXPECT_EQ(fs::status(Path("values.txt")).permissions(), values_mode);
+}
+
+TEST_F(FailureTest, KeepsTheOwnerWhenAllowedTo) {
+#ifdef _WIN32
+  GTEST_SKIP() << "owners are POSIX only";
+#else
+  Write("track.aiw", Track(2));
+  Write("values.txt", "0.5\r\n");
+  if (::chown(Path("track.aiw").c_str(), 4321, 4322) != 0) {
+    GTEST_SKIP() << "changing a file's owner needs privileges";
+  }
+  ASSERT_EQ(Run({"values.txt", "track.aiw"}).exit_status, 0);
+  struct stat st;
+  ASSERT_EQ(::stat(Path("track.aiw").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4322u);
+#endif
 }
 
 TEST_F(FailureTest, RefusesAHardLinkOfTheAiwFileAsValuesFile) {
