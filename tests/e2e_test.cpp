@@ -13,14 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kUsage =
-    "Vantrel  a program to help in the editing of Groove Alpha values in an .AIW file\r\n"
-    "\r\nFirst Usage:- Vantrel <aiw filename> [Text File] Outputs the wp_galpha values of the "
-    "racing line. If the text file is not given, output will be to the console\r\n\r\n"
-    "Second Usage:- Vantrel <Text File> <aiw filename> Write the wp_galpha values present in "
-    "the text file to the .aiw file\r\n\r\n"
-    "Which argument has the .aiw extension determines the useage.\r\n";
-
 // A small track: two racing-line waypoints and a pit-lane one between them.
 const std::string kTrack = CrLf({
     "[HEADER]",
@@ -67,24 +59,7 @@ void ExpectOneLineError(const RunResult& result, const std::string& path) {
   EXPECT_NE(result.err.find("'" + path + "'"), std::string::npos) << result.err;
 }
 
-class EndToEndTest : public ::testing::Test {
- protected:
-  // Runs the program in the scratch folder.
-  RunResult Run(std::vector<std::string> args) {
-    RunOptions options;
-    options.args = std::move(args);
-    options.working_dir = dir_.path().string();
-    return RunVantrel(options);
-  }
-  std::string Path(const std::string& name) const { return dir_.File(name); }
-  void Write(const std::string& name, const std::string& content) {
-    WriteFile(Path(name), content);
-  }
-  std::string Read(const std::string& name) const { return ReadFile(Path(name)); }
-  std::vector<std::string> Names() const { return dir_.Names(); }
-
-  ScopedTempDir dir_;
-};
+class EndToEndTest : public ScratchFolderTest {};
 
 struct ArgsCase {
   std::vector<std::string> args;
@@ -110,7 +85,7 @@ TEST_F(EndToEndTest, AnswersArgumentsThatSelectNoUsage) {
     for (const std::string& a : c.args) shown += " '" + a + "'";
     RunResult result = Run(c.args);
     EXPECT_EQ(result.exit_status, c.status) << "args" << shown;
-    EXPECT_EQ(result.out, c.usage ? kUsage : "") << "args" << shown;
+    EXPECT_EQ(result.out, c.usage ? kExpectedUsage : "") << "args" << shown;
     if (c.error) {
       ExpectOneLineError(result, c.args[0]);
     } else {
@@ -228,7 +203,7 @@ TEST_F(EndToEndTest, ReportsFilesThatCannotBeOpened) {
   for (const auto& [args, path] : cases) {
     RunResult result = Run(args);
     EXPECT_EQ(result.exit_status, 1) << "path " << path;
-    EXPECT_EQ(result.out, kUsage) << "path " << path;
+    EXPECT_EQ(result.out, kExpectedUsage) << "path " << path;
     ExpectOneLineError(result, path);
   }
   EXPECT_EQ(Read("track.aiw"), kTrack);

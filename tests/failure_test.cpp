@@ -37,26 +37,7 @@ std::string Track(int waypoints) {
   return CrLf(lines);
 }
 
-class FailureTest : public ::testing::Test {
- protected:
-  RunResult Run(std::vector<std::string> args, std::uint64_t file_size_limit = 0,
-                std::string stdout_path = "") {
-    RunOptions options;
-    options.args = std::move(args);
-    options.working_dir = dir_.path().string();
-    options.file_size_limit = file_size_limit;
-    options.stdout_path = std::move(stdout_path);
-    return RunVantrel(options);
-  }
-  std::string Path(const std::string& name) const { return dir_.File(name); }
-  void Write(const std::string& name, const std::string& content) {
-    WriteFile(Path(name), content);
-  }
-  std::string Read(const std::string& name) const { return ReadFile(Path(name)); }
-  std::vector<std::string> Names() const { return dir_.Names(); }
-
-  ScopedTempDir dir_;
-};
+class FailureTest : public ScratchFolderTest {};
 
 void ExpectMidFileError(const RunResult& result, const std::string& path) {
   EXPECT_EQ(result.exit_status, 3);
