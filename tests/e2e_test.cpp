@@ -1,0 +1,232 @@
+// End-to-end tests: the built program run on files in a scratch folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace vantrel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small track: two racing-line waypoints and a pit-lane one between them.
+const std::string kTrack = CrLf({
+    "[HEADER]",
+    "Name=Test Loop",
+    "[Waypoint]",
+    "wp_pos=(1.0,0.0,2.0)",
+    "WP_GALPHA=(0.1250)",
+    "wp_width=(6.5,6.5,2.0,2.0)",
+    "wp_ptrs=(2,1,-1,0)",
+    "[Waypoint]",
+    "wp_pos=(3.0,0.0,4.0)",
+    "wp_galpha=(0.9000)",
+    "wp_ptrs=(0,2,-1,1)",
+    "[Waypoint]",
+    "wp_pos=(5.0,0.0,6.0)",
+    "wp_galpha=(1.5E-2)",
+    "Wp_Ptrs=(1,0,-1,0)",
+    "[TRACK_END]",
+});
+
+// What the values 0.5 and 0.15625 make of it.
+const std::string kTrackWritten = CrLf({
+    "[HEADER]",
+    "Name=Test Loop",
+    "[Waypoint]",
+    "wp_pos=(1.0,0.0,2.0)",
+    "wp_width=(6.5,6.5,2.0,2.0)",
+    "wp_galpha=(0.5000)",
+    "wp_ptrs=(2,1,-1,0)",
+    "[Waypoint]",
+    "wp_pos=(3.0,0.0,4.0)",
+    "wp_ptrs=(0,2,-1,1)",
+    "[Waypoint]",
+    "wp_pos=(5.0,0.0,6.0)",
+    "wp_galpha=(0.1563)",
+    "Wp_Ptrs=(1,0,-1,0)",
+    "[TRACK_END]",
+});
+
+// A one-line message on standard error that names `path`.
+void ExpectOneLineError(const RunResult& result, const std::string& path) {
+  EXPECT_EQ(result.err.rfind("vantrel: ", 0), 0u) << result.err;
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+  EXPECT_NE(result.err.find("'" + path + "'"), std::string::npos) << result.err;
+}
+
+class EndToEndTest : public ScratchFolderTest {};
+
+struct ArgsCase {
+  std::vector<std::string> args;
+  int status;
+  bool usage;
+  bool error;
+};
+
+TEST_F(EndToEndTest, AnswersArgumentsThatSelectNoUsage) {
+  Write("values.txt", "0.5\r\n");
+  Write("notes.txt", "");
+  const std::vector<ArgsCase> cases = {
+      {{}, 0, true, false},
+      {{"--help"}, 0, true, false},
+      {{"-h"}, 0, true, false},
+      {{"values.txt"}, 2, true, true},
+      {{"values.txt", "notes.txt"}, 2, true, true},
+      {{"track.aiw.", "values.txt"}, 2, true, true},
+      {{"track.aiw.bak"}, 2, true, true},
+  };
+  for (const ArgsCase& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += " '" + a + "'";
+    RunResult result = Run(c.args);
+    EXPECT_EQ(result.exit_status, c.status) << "args" << shown;
+    EXPECT_EQ(result.out, c.usage ? kExpectedUsage : "") << "args" << shown;
+    if (c.error) {
+      ExpectOneLineError(result, c.args[0]);
+    } else {
+      EXPECT_EQ(result.err, "") << "args" << shown;
+    }
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"notes.txt", "values.txt"}));
+}
+
+TEST_F(EndToEndTest, PrintsTheVersion) {
+  RunResult result = Run({"--version"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.out, "vantrel 1.0.0\r\n");
+}
+
+TEST_F(EndToEndTest, ExtractsToTheConsole) {
+  Write("track.AIW", kTrack);
+  RunResult result = Run({"track.AIW"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.out, "0.1250\r\n1.5e-2\r\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(Read("track.AIW"), kTrack);
+}
+
+TEST_F(EndToEndTest, ExtractsTheExampleTrack) {
+  RunOptions options;
+  options.args = {VANTREL_EXAMPLE_AIW};
+  RunResult result = RunVantrel(options);
+  EXPECT_EQ(result.exit_status, 0);
+  // 34 waypoints on the racing line; the 6 of the pit lane give nothing.
+  std::size_t lines = 0;
+  for (std::size_t i = 0; (i = result.out.find("\r\n", i)) != std::string::npos; i += 2) ++lines;
+  EXPECT_EQ(lines, 34u);
+  EXPECT_EQ(result.out.rfind("0.6509\r\n", 0), 0u);
+}
+
+TEST_F(EndToEndTest, ExtractsToAValuesFileAndReplacesAnOldOne) {
+  Write("track.aiw", kTrack);
+  Write("values.aiw", "old values\r\n");
+  // The second argument is the values file, whatever its extension.
+  RunResult result = Run({"track.aiw", "values.aiw", "ignored extra"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(Read("values.aiw"), "0.1250\r\n1.5e-2\r\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.aiw"}));
+}
+
+TEST_F(EndToEndTest, WritesValuesBackAndRoundTrips) {
+  Write("track.aiw", kTrack);
+  ASSERT_EQ(Run({"track.aiw", "values.txt"}).exit_status, 0);
+  Write("values.txt", "0.5\r\n0.15625\r\n");
+  RunResult result = Run({"values.txt", "track.aiw"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(Read("track.aiw"), kTrackWritten);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.txt"}));
+
+  // Extracting again gives the values as written.
+  result = Run({"track.aiw"});
+  EXPECT_EQ(result.out, "0.5000\r\n0.1563\r\n");
+}
+
+TEST_F(EndToEndTest, RewritesLfLinesWithCrLf) {
+  std::string lf = kTrack;
+  for (std::size_t i; (i = lf.find("\r\n")) != std::string::npos;) lf.erase(i, 1);
+  lf.pop_back();  // and no line end on the last line
+  Write("track.aiw", lf);
+  Write("values.txt", "0.5\n0.15625");
+  ASSERT_EQ(Run({"values.txt", "track.aiw"}).exit_status, 0);
+  EXPECT_EQ(Read("track.aiw"), kTrackWritten);
+}
+
+TEST_F(EndToEndTest, WarnsAboutIgnoredValuesAndACountMismatch) {
+  Write("track.aiw", kTrack);
+  Write("values.txt", "0.5\r\n\r\n  \r\n-0.5\r\n.5\r\n");
+  RunResult result = Run({"values.txt", "track.aiw"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "vantrel: values.txt:4: ignored: '-0.5'\n"
+            "vantrel: values.txt:5: ignored: '.5'\n"
+            "vantrel: 1 values for 2 racing-line waypoints\n");
+}
+
+TEST_F(EndToEndTest, RefusesAValueOutOfRange) {
+  Write("track.aiw", kTrack);
+  Write("values.txt", "0.5\r\n1e39\r\n");
+  RunResult result = Run({"values.txt", "track.aiw"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "vantrel: values.txt:2: value out of range: '1e39'\n");
+  EXPECT_EQ(Read("track.aiw"), kTrack);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.txt"}));
+}
+
+TEST_F(EndToEndTest, ReportsFilesThatCannotBeOpened) {
+  Write("track.aiw", kTrack);
+  Write("values.txt", "0.5\r\n");
+  Write("old.txt", "old\r\n");
+  fs::create_directory(Path("folder.aiw"));
+  fs::create_directory(Path("folder.txt"));
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"missing.aiw"}, "missing.aiw"},
+      {{"missing.aiw", "old.txt"}, "missing.aiw"},
+      {{"folder.aiw"}, "folder.aiw"},
+      {{"track.aiw", "folder.txt"}, "folder.txt"},
+      {{"track.aiw", "no-such-folder/values.txt"}, "no-such-folder/values.txt"},
+      {{"missing.txt", "track.aiw"}, "missing.txt"},
+      {{"folder.txt", "track.aiw"}, "folder.txt"},
+      {{"values.txt", "missing.aiw"}, "missing.aiw"},
+      {{"values.txt", "folder.aiw"}, "folder.aiw"},
+  };
+  for (const auto& [args, path] : cases) {
+    RunResult result = Run(args);
+    EXPECT_EQ(result.exit_status, 1) << "path " << path;
+    EXPECT_EQ(result.out, kExpectedUsage) << "path " << path;
+    ExpectOneLineError(result, path);
+  }
+  EXPECT_EQ(Read("track.aiw"), kTrack);
+  EXPECT_EQ(Read("old.txt"), "old\r\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"folder.aiw", "folder.txt", "old.txt", "track.aiw",
+                                               "values.txt"}));
+  EXPECT_TRUE(fs::is_empty(Path("folder.aiw")));
+  EXPECT_TRUE(fs::is_empty(Path("folder.txt")));
+}
+
+TEST_F(EndToEndTest, RefusesToWriteValuesOverTheAiwFile) {
+  Write("track.aiw", kTrack);
+  RunResult result = Run({"track.aiw", "track.aiw"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.out, "");
+  ExpectOneLineError(result, "track.aiw");
+  EXPECT_EQ(Read("track.aiw"), kTrack);
+
+  result = Run({"track.aiw", "./track.aiw"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(Read("track.aiw"), kTrack);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw"}));
+}
+
+}  // namespace
+}  // namespace vantrel::testing

@@ -10,6 +10,14 @@
 
 namespace vantrel::testing {
 
+const std::string kExpectedUsage =
+    "Vantrel  a program to help in the editing of Groove Alpha values in an .AIW file\r\n"
+    "\r\nFirst Usage:- Vantrel <aiw filename> [Text File] Outputs the wp_galpha values of the "
+    "racing line. If the text file is not given, output will be to the console\r\n\r\n"
+    "Second Usage:- Vantrel <Text File> <aiw filename> Write the wp_galpha values present in "
+    "the text file to the .aiw file\r\n\r\n"
+    "Which argument has the .aiw extension determines the useage.\r\n";
+
 ScopedTempDir::ScopedTempDir() {
   static std::atomic<unsigned> counter{0};
   std::random_device random;

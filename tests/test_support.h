@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "env/env.h"
 
 namespace vantrel::testing {
@@ -115,6 +117,31 @@ RunResult RunVantrel(std::vector<std::string> args);
 
 // The path of the built program.
 std::string VantrelBinary();
+
+// The usage text as it must reach standard output, byte for byte.
+extern const std::string kExpectedUsage;
+
+// A scratch folder to run the built program in.
+class ScratchFolderTest : public ::testing::Test {
+ protected:
+  RunResult Run(std::vector<std::string> args, std::uint64_t file_size_limit = 0,
+                std::string stdout_path = "") {
+    RunOptions options;
+    options.args = std::move(args);
+    options.working_dir = dir_.path().string();
+    options.file_size_limit = file_size_limit;
+    options.stdout_path = std::move(stdout_path);
+    return RunVantrel(options);
+  }
+  std::string Path(const std::string& name) const { return dir_.File(name); }
+  void Write(const std::string& name, const std::string& content) {
+    WriteFile(Path(name), content);
+  }
+  std::string Read(const std::string& name) const { return ReadFile(Path(name)); }
+  std::vector<std::string> Names() const { return dir_.Names(); }
+
+  ScopedTempDir dir_;
+};
 
 }  // namespace vantrel::testing
 

@@ -11,15 +11,8 @@ namespace vantrel {
 namespace {
 
 using testing::CrLf;
+using testing::kExpectedUsage;
 using testing::MemoryEnv;
-
-const std::string kUsageCrLf =
-    "Vantrel  a program to help in the editing of Groove Alpha values in an .AIW file\r\n"
-    "\r\nFirst Usage:- Vantrel <aiw filename> [Text File] Outputs the wp_galpha values of the "
-    "racing line. If the text file is not given, output will be to the console\r\n\r\n"
-    "Second Usage:- Vantrel <Text File> <aiw filename> Write the wp_galpha values present in "
-    "the text file to the .aiw file\r\n\r\n"
-    "Which argument has the .aiw extension determines the useage.\r\n";
 
 TEST(GetFileExtensionTest, IsTheFoldedTextAfterTheLastPoint) {
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -81,7 +74,7 @@ TEST(RunMainTest, SelectsTheUsageFromTheExtensions) {
     for (const std::string& a : c.args) shown += " '" + a + "'";
 
     EXPECT_EQ(RunMain(args, env), c.status) << "args" << shown;
-    bool printed_usage = env.out.find(kUsageCrLf) != std::string::npos;
+    bool printed_usage = env.out.find(kExpectedUsage) != std::string::npos;
     EXPECT_EQ(printed_usage, c.usage_text) << "args" << shown;
     if (c.status == 0) {
       EXPECT_EQ(env.err, "") << "args" << shown;
@@ -97,7 +90,7 @@ TEST(RunMainTest, SelectsTheUsageFromTheExtensions) {
 TEST(RunMainTest, PrintsTheUsageTextByteForByte) {
   MemoryEnv env;
   EXPECT_EQ(RunMain({"C:\\Tools\\renamed.exe"}, env), 0);
-  EXPECT_EQ(env.out, kUsageCrLf);
+  EXPECT_EQ(env.out, kExpectedUsage);
 }
 
 TEST(RunMainTest, PrintsTheVersion) {
@@ -110,7 +103,7 @@ TEST(RunMainTest, PrintsTheVersion) {
 TEST(RunMainTest, ReportsAnOpenFailureWithTheUsageText) {
   MemoryEnv env;
   EXPECT_EQ(RunMain({"vantrel", "missing.aiw"}, env), 1);
-  EXPECT_EQ(env.out, kUsageCrLf);
+  EXPECT_EQ(env.out, kExpectedUsage);
   EXPECT_EQ(env.err, "vantrel: cannot open AIW file: 'missing.aiw': No such file or directory\n");
 }
 

@@ -95,14 +95,16 @@ class DirectOutputFile final : public OutputFile {
 class ReplacementFile final : public OutputFile {
  public:
   ReplacementFile(int fd, std::string temp_path, std::string target, std::string shown_path,
-                  FileRole role, bool keep_mode, mode_t mode)
+                  FileRole role, bool keep_mode, const struct stat& original)
       : fd_(fd),
         temp_path_(std::move(temp_path)),
         target_(std::move(target)),
         shown_path_(std::move(shown_path)),
         role_(role),
         keep_mode_(keep_mode),
-        mode_(mode) {}
+        mode_(original.st_mode & 07777),
+        owner_(original.st_uid),
+        group_(original.st_gid) {}
 
   ~ReplacementFile() override {
     if (fd_ >= 0) ::close(fd_);
@@ -115,7 +117,12 @@ class ReplacementFile final : public OutputFile {
 
   Status Commit() override {
     if (::fsync(fd_) != 0) return Failed("cannot sync");
-    if (keep_mode_ && ::fchmod(fd_, mode_) != 0) return Failed("cannot set the permissions of");
+    if (keep_mode_) {
+      if (::fchmod(fd_, mode_) != 0) return Failed("cannot set the permissions of");
+      // Keeping the owner needs privileges; without them the new file
+      // belongs to the user running the tool, as any file they write does.
+      if (::fchown(fd_, owner_, group_) != 0) errno = 0;
+    }
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return Failed("cannot write");
@@ -152,6 +159,8 @@ class ReplacementFile final : public OutputFile {
   FileRole role_;
   bool keep_mode_;
   mode_t mode_;
+  uid_t owner_;
+  gid_t group_;
   bool committed_ = false;
 };
 
@@ -216,7 +225,7 @@ class PosixEnv final : public Env {
   Status OpenForReplacing(const std::string& path, FileRole role, bool must_exist,
                           std::unique_ptr<OutputFile>* file) override {
     const std::string what = What("cannot open", role, " for writing");
-    struct stat st;
+    struct stat st = {};
     bool exists = ::stat(path.c_str(), &st) == 0;
     if (!exists && (errno != ENOENT || must_exist)) return OpenFailed(what, path, errno);
     if (exists && S_ISDIR(st.st_mode)) return OpenFailed(what, path, EISDIR);
@@ -243,7 +252,7 @@ class PosixEnv final : public Env {
     if (fd < 0)
       return OpenFailed(What(exists ? "cannot replace" : "cannot create", role), path, errno);
     *file = std::make_unique<ReplacementFile>(fd, std::move(temp_path), std::move(target), path,
-                                              role, exists, st.st_mode & 07777);
+                                              role, exists, st);
     return Status::Ok();
   }
 
