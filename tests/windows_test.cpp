@@ -25,18 +25,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-const std::string kUsageText = CrLf({
-    "Vantrel  a program to help in the editing of Groove Alpha values in an .AIW file",
-    "",
-    "First Usage:- Vantrel <aiw filename> [Text File] Outputs the wp_galpha values of the racing "
-    "line. If the text file is not given, output will be to the console",
-    "",
-    "Second Usage:- Vantrel <Text File> <aiw filename> Write the wp_galpha values present in the "
-    "text file to the .aiw file",
-    "",
-    "Which argument has the .aiw extension determines the useage.",
-});
-
 const std::string kAiw = CrLf({
     "[Waypoint]",
     "trackName=Test",
@@ -146,7 +134,7 @@ TEST(WindowsFileNameTest, ErrorNamesTheFileInUtf8) {
   const std::string missing = "\xE9\x88\xB4\xE9\xB9\xBF missing.aiw";
   RunResult result = RunVantrel({dir.File(missing)});
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.out, kUsageText);
+  EXPECT_EQ(result.out, kExpectedUsage);
   std::string prefix = "vantrel: cannot open AIW file: '";
   prefix.append(dir.File(missing)).append("': ");
   EXPECT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
@@ -165,7 +153,7 @@ TEST(WindowsAttributeTest, ReadOnlyAiwFileIsRefusedAndLeftUntouched) {
 
   RunResult result = RunVantrel({dir.File("values.txt"), aiw});
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.out, kUsageText);
+  EXPECT_EQ(result.out, kExpectedUsage);
   EXPECT_EQ(result.err.rfind("vantrel: cannot open AIW file for writing: '" + aiw + "': ", 0), 0u)
       << result.err;
   EXPECT_EQ(ReadFile(aiw), kAiw);
@@ -183,7 +171,7 @@ TEST(WindowsAttributeTest, ReadOnlyValuesFileIsRefusedAndLeftUntouched) {
 
   RunResult result = RunVantrel({dir.File("track.aiw"), values});
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.out, kUsageText);
+  EXPECT_EQ(result.out, kExpectedUsage);
   EXPECT_NE(result.err.find("cannot open values file for writing"), std::string::npos)
       << result.err;
   EXPECT_EQ(ReadFile(values), "old\r\n");
@@ -218,7 +206,7 @@ TEST(WindowsSharingTest, AiwFileHeldOpenByAnotherProgramIsLeftUntouched) {
   ::CloseHandle(held);
 
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.out, kUsageText);
+  EXPECT_EQ(result.out, kExpectedUsage);
   EXPECT_NE(result.err.find("'" + aiw + "': "), std::string::npos) << result.err;
   EXPECT_EQ(ReadFile(aiw), kAiw);
   EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
@@ -260,7 +248,7 @@ TEST(WindowsStandardOutputTest, LinesEndInCrLfOnAPipeAndInAFile) {
   RunOptions usage;
   usage.stdout_path = dir.File("usage.txt");
   EXPECT_EQ(RunVantrel(usage).exit_status, 0);
-  EXPECT_EQ(ReadFile(dir.File("usage.txt")), kUsageText);
+  EXPECT_EQ(ReadFile(dir.File("usage.txt")), kExpectedUsage);
 }
 
 TEST(WindowsCommandLineTest, ArgumentsWithBlanksAndQuotesArriveWhole) {
