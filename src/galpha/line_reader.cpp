@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "galpha/line_feed_mask.h"
-
 namespace vantrel {
 namespace {
 
@@ -18,24 +16,18 @@ std::unique_ptr<char[]> NewBuffer(std::size_t size) {
 LineReader::LineReader(InputFile& file, std::size_t block_size)
     : file_(file), buffer_(NewBuffer(block_size)), capacity_(block_size) {}
 
-bool LineReader::ScanAndNext(std::string_view* line) {
+bool LineReader::ReadAndNext(std::string_view* line) {
   while (feeds_ == 0) {
-    if (end_ - scanned_ >= kMaskBytes) {
-      mask_base_ = scanned_;
-      feeds_ = LineFeedMask(buffer_.get() + scanned_);
-      scanned_ += kMaskBytes;
+    const std::size_t unscanned = end_ - scanned_;
+    if (unscanned >= kMaskBytes) {
+      ScanMask(kMaskBytes);
       continue;
     }
     if (Fill()) continue;
     // Nothing more to read, at the end of the file or after a read error:
     // the lines already read are still delivered.
-    if (scanned_ < end_) {
-      // Fewer bytes than a mask covers: the padding behind them is read and
-      // its bits cleared.
-      mask_base_ = scanned_;
-      feeds_ =
-          LineFeedMask(buffer_.get() + scanned_) & ((std::uint64_t{1} << (end_ - scanned_)) - 1);
-      scanned_ = end_;
+    if (unscanned > 0) {
+      ScanMask(unscanned);
       continue;
     }
     if (!status_.ok() || begin_ == end_) return false;

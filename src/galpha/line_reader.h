@@ -9,6 +9,7 @@
 
 #include "env/env.h"
 #include "env/status.h"
+#include "galpha/line_feed_mask.h"
 
 namespace vantrel {
 
@@ -33,7 +34,10 @@ class LineReader {
   // the next call. Returns false at the end of the file or after a read
   // error; status() tells which.
   bool Next(std::string_view* line) {
-    if (feeds_ == 0) return ScanAndNext(line);
+    while (feeds_ == 0) {
+      if (end_ - scanned_ < kMaskBytes) return ReadAndNext(line);
+      ScanMask(kMaskBytes);
+    }
     std::size_t feed = mask_base_ + static_cast<std::size_t>(std::countr_zero(feeds_));
     feeds_ &= feeds_ - 1;
     Deliver(feed, line);
@@ -52,9 +56,18 @@ class LineReader {
   // nothing more could be read.
   bool Fill();
 
-  // Next() once the line feeds found so far are used up: finds more, reading
-  // the file as needed, or delivers the last line.
-  bool ScanAndNext(std::string_view* line);
+  // Next() once the bytes read hold no more whole mask: reads more of the
+  // file, or scans its last bytes, or delivers its last line.
+  bool ReadAndNext(std::string_view* line);
+
+  // Finds the line feeds of the `count` bytes from scanned_ (at most a
+  // mask's; any padding behind them is read, its bits cleared).
+  void ScanMask(std::size_t count) {
+    mask_base_ = scanned_;
+    feeds_ = LineFeedMask(buffer_.get() + scanned_);
+    if (count < kMaskBytes) feeds_ &= (std::uint64_t{1} << count) - 1;
+    scanned_ += count;
+  }
 
   // Hands out the bytes from begin_ up to the line feed at `feed`.
   void Deliver(std::size_t feed, std::string_view* line) {
