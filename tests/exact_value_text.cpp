@@ -68,6 +68,8 @@ ExactDecimal ExpandExactly(float value) {
   if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
   exact.whole = digits.substr(0, digits.size() - places);
   exact.fraction = digits.substr(digits.size() - places);
+  // The mantissa may carry trailing zero bits, which give trailing zeros.
+  while (!exact.fraction.empty() && exact.fraction.back() == '0') exact.fraction.pop_back();
   return exact;
 }
 

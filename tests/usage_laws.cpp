@@ -56,7 +56,11 @@ std::string NumberPrefix(std::string_view text) {
   return number;
 }
 
-std::string Quoted(std::string_view text) { return "'" + Printable(text) + "'"; }
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  quoted.append(Printable(text)).append("'");
+  return quoted;
+}
 
 }  // namespace
 
