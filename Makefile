@@ -3,7 +3,7 @@
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test asan clean
+.PHONY: all build run test asan bench clean
 
 all: build
 
@@ -24,6 +24,13 @@ asan:
 	cmake --preset asan -DVANTREL_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build --preset asan
 	ctest --preset asan
+
+# Builds and runs the microbenchmarks (needs Google Benchmark); bench/compare
+# is the side-by-side benchmark of the whole program.
+bench:
+	cmake --preset bench -DVANTREL_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	cmake --build --preset bench
+	./build/bench/bench/vantrel_benchmarks
 
 clean:
 	rm -rf build

@@ -150,7 +150,6 @@ TEST_F(FailureTest, KeepsTheOwnerWhenAllowedTo) {
 }
 
 TEST_F(FailureTest, RefusesAHardLinkOfTheAiwFileAsValuesFile) {
-  SKIP_UNLESS_POSIX("hard links are tested on POSIX");
   const std::string track = Track(2);
   Write("track.aiw", track);
   fs::create_hard_link(Path("track.aiw"), Path("values.txt"));
@@ -159,7 +158,11 @@ TEST_F(FailureTest, RefusesAHardLinkOfTheAiwFileAsValuesFile) {
   EXPECT_EQ(result.out, "");
   EXPECT_NE(result.err.find("'values.txt'"), std::string::npos) << result.err;
   EXPECT_EQ(Read("track.aiw"), track);
+  EXPECT_EQ(Read("values.txt"), track);
+#ifndef _WIN32
+  // The C++ library on Windows always counts one link.
   EXPECT_EQ(fs::hard_link_count(Path("track.aiw")), 2u);
+#endif
 }
 
 TEST_F(FailureTest, WritesToADeviceDirectly) {

@@ -128,7 +128,7 @@ class ScratchFolderTest : public ::testing::Test {
                 std::string stdout_path = "") {
     RunOptions options;
     options.args = std::move(args);
-    options.working_dir = dir_.path().string();
+    options.working_dir = dir_.File("");
     options.file_size_limit = file_size_limit;
     options.stdout_path = std::move(stdout_path);
     return RunVantrel(options);

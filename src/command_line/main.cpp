@@ -9,6 +9,8 @@
 #ifdef _WIN32
 #include "env/windows_args.h"
 
+int wmain(int argc, wchar_t** argv);
+
 int wmain(int argc, wchar_t** argv) {
   return vantrel::RunMain(vantrel::Utf8Arguments(argc, argv), vantrel::Env::Default());
 }

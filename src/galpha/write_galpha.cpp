@@ -111,6 +111,8 @@ Status WriteGalphaValues(Env& env, const std::string& values_path, const std::st
     writer.WriteLine(line);
   }
   if (!reader.status().ok()) return reader.status();
+  // Windows cannot rename over a file that is still open.
+  aiw.reset();
   status = writer.Flush();
   if (!status.ok()) return status;
   status = replacement->Commit();

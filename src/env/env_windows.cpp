@@ -1,0 +1,392 @@
+// The Windows environment: wide-character file APIs on UTF-16 paths, raw
+// handle writes (so CR LF reaches a console, file or pipe as it was
+// written), and a temporary file beside the target that MoveFileExW puts in
+// place for every replacement.
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "env/env.h"
+#include "env/utf16.h"
+
+namespace vantrel {
+namespace {
+
+// The most bytes handed to one ReadFile or WriteFile call (a DWORD count).
+constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Attributes a replacement keeps from the file it replaces.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+const char kFolderReason[] = "Is a directory";
+const char kReadOnlyReason[] = "The file is read-only.";
+
+std::wstring Wide(std::string_view utf8) {
+  std::u16string units = Utf8ToUtf16(utf8);
+  return std::wstring(units.begin(), units.end());
+}
+
+std::string Narrow(std::wstring_view wide) {
+  return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
+}
+
+// The system's text for an error, on one line.
+std::string ErrorText(DWORD error) {
+  wchar_t* buffer = nullptr;
+  DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text;
+  if (length > 0 && buffer != nullptr) text.assign(buffer, length);
+  if (buffer != nullptr) ::LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
+    text.pop_back();
+  }
+  std::replace(text.begin(), text.end(), L'\r', L' ');
+  std::replace(text.begin(), text.end(), L'\n', L' ');
+  if (text.empty()) return "error " + std::to_string(error);
+  return Narrow(text);
+}
+
+std::string What(std::string_view verb, FileRole role, std::string_view tail = {}) {
+  std::string what(verb);
+  what.append(" ").append(RoleName(role)).append(tail);
+  return what;
+}
+
+bool IsFolder(const std::wstring& path) {
+  DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+Status WriteAll(HANDLE handle, std::string_view data, const std::string& what,
+                const std::string& path) {
+  while (!data.empty()) {
+    DWORD chunk = static_cast<DWORD>(std::min(data.size(), kMaxTransfer));
+    DWORD written = 0;
+    if (!::WriteFile(handle, data.data(), chunk, &written, nullptr)) {
+      return Status::IoFailed(FileMessage(what, path, ErrorText(::GetLastError())));
+    }
+    if (written == 0) return Status::IoFailed(FileMessage(what, path, "nothing was written"));
+    data.remove_prefix(written);
+  }
+  return Status::Ok();
+}
+
+class WindowsInputFile final : public InputFile {
+ public:
+  WindowsInputFile(HANDLE handle, std::string path, FileRole role)
+      : handle_(handle), path_(std::move(path)), role_(role) {}
+  ~WindowsInputFile() override { ::CloseHandle(handle_); }
+
+  Status Read(char* buffer, std::size_t size, std::size_t* count) override {
+    DWORD chunk = static_cast<DWORD>(std::min(size, kMaxTransfer));
+    DWORD got = 0;
+    if (!::ReadFile(handle_, buffer, chunk, &got, nullptr)) {
+      DWORD error = ::GetLastError();
+      *count = 0;
+      // A pipe whose writer has gone is at its end.
+      if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return Status::Ok();
+      return Status::IoFailed(FileMessage(What("cannot read", role_), path_, ErrorText(error)));
+    }
+    *count = got;
+    return Status::Ok();
+  }
+
+ private:
+  HANDLE handle_;
+  std::string path_;
+  FileRole role_;
+};
+
+// Standard output, or an existing device (NUL, CON, a pipe) written in place.
+class DirectOutputFile final : public OutputFile {
+ public:
+  DirectOutputFile(HANDLE handle, bool owned, std::string path, std::string what)
+      : handle_(handle), owned_(owned), path_(std::move(path)), what_(std::move(what)) {}
+  ~DirectOutputFile() override {
+    if (owned_ && handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+  }
+
+  Status Write(std::string_view data) override { return WriteAll(handle_, data, what_, path_); }
+
+  Status Commit() override {
+    if (!owned_ || handle_ == INVALID_HANDLE_VALUE) return Status::Ok();
+    HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    if (!::CloseHandle(handle)) {
+      return Status::IoFailed(FileMessage(what_, path_, ErrorText(::GetLastError())));
+    }
+    return Status::Ok();
+  }
+
+  bool IsInteractive() const override {
+    DWORD mode = 0;
+    return ::GetConsoleMode(handle_, &mode) != 0;
+  }
+
+ private:
+  HANDLE handle_;
+  bool owned_;
+  std::string path_;
+  std::string what_;
+};
+
+// A temporary file beside the target that is moved over it on Commit().
+class ReplacementFile final : public OutputFile {
+ public:
+  ReplacementFile(HANDLE handle, std::wstring temp_path, std::wstring target,
+                  std::string shown_path, FileRole role, DWORD kept_attributes)
+      : handle_(handle),
+        temp_path_(std::move(temp_path)),
+        target_(std::move(target)),
+        shown_path_(std::move(shown_path)),
+        role_(role),
+        kept_attributes_(kept_attributes) {}
+
+  ~ReplacementFile() override {
+    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+    if (!committed_) ::DeleteFileW(temp_path_.c_str());
+  }
+
+  Status Write(std::string_view data) override {
+    return WriteAll(handle_, data, What("cannot write", role_), shown_path_);
+  }
+
+  Status Commit() override {
+    if (!::FlushFileBuffers(handle_)) return Failed("cannot sync");
+    HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    if (!::CloseHandle(handle)) return Failed("cannot write");
+    if (kept_attributes_ != 0 && !::SetFileAttributesW(temp_path_.c_str(), kept_attributes_)) {
+      return Failed("cannot set the attributes of");
+    }
+    if (!::MoveFileExW(temp_path_.c_str(), target_.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return Status::OpenFailed(
+          FileMessage(What("cannot replace", role_), shown_path_, ErrorText(::GetLastError())));
+    }
+    committed_ = true;
+    return Status::Ok();
+  }
+
+ private:
+  Status Failed(std::string_view verb) {
+    return Status::IoFailed(
+        FileMessage(What(verb, role_), shown_path_, ErrorText(::GetLastError())));
+  }
+
+  HANDLE handle_;
+  std::wstring temp_path_;
+  std::wstring target_;
+  std::string shown_path_;
+  FileRole role_;
+  DWORD kept_attributes_;
+  bool committed_ = false;
+};
+
+// The path of the file behind `handle` with links and junctions resolved,
+// so that a replacement lands on the real file and the link stays a link.
+std::wstring FinalPath(HANDLE handle, const std::wstring& fallback) {
+  std::vector<wchar_t> buffer(MAX_PATH + 1);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    DWORD length =
+        ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) return fallback;
+    if (length < buffer.size()) return std::wstring(buffer.data(), length);
+    buffer.resize(length + 1);
+  }
+  return fallback;
+}
+
+unsigned long long TempSeed() {
+  LARGE_INTEGER counter;
+  ::QueryPerformanceCounter(&counter);
+  return static_cast<unsigned long long>(counter.QuadPart) ^
+         (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32);
+}
+
+// Creates "<target>.vantrel-tmp-XXXXXX" beside the target. On failure the
+// handle is INVALID_HANDLE_VALUE and `*error` says why.
+HANDLE CreateTempFile(const std::wstring& target, std::wstring* temp_path, DWORD* error) {
+  static const wchar_t kDigits[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
+  unsigned long long seed = TempSeed();
+  *error = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::wstring name = target + L".vantrel-tmp-";
+    unsigned long long x = seed + static_cast<unsigned long long>(attempt) * 0x9E3779B97F4A7C15ULL;
+    for (int i = 0; i < 6; ++i) {
+      name.push_back(kDigits[x % 36]);
+      x /= 36;
+    }
+    HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      *temp_path = std::move(name);
+      return handle;
+    }
+    *error = ::GetLastError();
+    if (*error != ERROR_FILE_EXISTS && *error != ERROR_ALREADY_EXISTS) break;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+class WindowsEnv final : public Env {
+ public:
+  WindowsEnv()
+      : stdout_(::GetStdHandle(STD_OUTPUT_HANDLE), false, "standard output", "cannot write") {}
+
+  Status OpenForReading(const std::string& path, FileRole role,
+                        std::unique_ptr<InputFile>* file) override {
+    const std::wstring wide = Wide(path);
+    // Sharing deletion lets the file be replaced while it is being read.
+    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      DWORD error = ::GetLastError();
+      return OpenFailed(What("cannot open", role), path, wide, error);
+    }
+    *file = std::make_unique<WindowsInputFile>(handle, path, role);
+    return Status::Ok();
+  }
+
+  Status OpenForReplacing(const std::string& path, FileRole role, bool must_exist,
+                          std::unique_ptr<OutputFile>* file) override {
+    const std::string what = What("cannot open", role, " for writing");
+    const std::wstring wide = Wide(path);
+    if (IsFolder(wide)) return Status::OpenFailed(FileMessage(what, path, kFolderReason));
+
+    // The file must be one the user could have written in place (a
+    // read-only file is not); check without truncating it.
+    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool exists = handle != INVALID_HANDLE_VALUE;
+    std::wstring target = wide;
+    DWORD kept_attributes = 0;
+    if (!exists) {
+      DWORD error = ::GetLastError();
+      bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+      if (!missing || must_exist) return OpenFailed(what, path, wide, error);
+    } else {
+      if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        *file = std::make_unique<DirectOutputFile>(handle, true, path, What("cannot write", role));
+        return Status::Ok();
+      }
+      BY_HANDLE_FILE_INFORMATION info;
+      if (::GetFileInformationByHandle(handle, &info)) {
+        // Windows refuses to open such a file for writing, but a process
+        // with backup rights (or Wine run as root) is let through.
+        if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+          ::CloseHandle(handle);
+          return Status::OpenFailed(FileMessage(what, path, kReadOnlyReason));
+        }
+        kept_attributes = info.dwFileAttributes & kKeptAttributes;
+        if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+          target = FinalPath(handle, wide);
+        }
+      }
+      ::CloseHandle(handle);
+    }
+
+    std::wstring temp_path;
+    DWORD error = 0;
+    HANDLE temp = CreateTempFile(target, &temp_path, &error);
+    if (temp == INVALID_HANDLE_VALUE) {
+      return Status::OpenFailed(FileMessage(What(exists ? "cannot replace" : "cannot create", role),
+                                            path, ErrorText(error)));
+    }
+    *file = std::make_unique<ReplacementFile>(temp, std::move(temp_path), std::move(target), path,
+                                              role, kept_attributes);
+    return Status::Ok();
+  }
+
+  Status IsSameFile(const std::string& a, const std::string& b, bool* same) override {
+    FileIdentity ia;
+    FileIdentity ib;
+    *same = Identify(Wide(a), &ia) && Identify(Wide(b), &ib) && ia.volume == ib.volume &&
+            ia.index == ib.index;
+    return Status::Ok();
+  }
+
+  OutputFile& StandardOutput() override { return stdout_; }
+
+  void WriteStandardError(std::string_view text) override {
+    HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+    DWORD mode = 0;
+    if (::GetConsoleMode(handle, &mode)) {
+      // A console shows UTF-16 whatever its code page.
+      std::wstring wide = Wide(text);
+      std::wstring_view rest = wide;
+      while (!rest.empty()) {
+        DWORD written = 0;
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 8192));
+        if (!::WriteConsoleW(handle, rest.data(), chunk, &written, nullptr) || written == 0) return;
+        rest.remove_prefix(written);
+      }
+      return;
+    }
+    // Redirected to a file or a pipe: UTF-8 bytes.
+    while (!text.empty()) {
+      DWORD written = 0;
+      DWORD chunk = static_cast<DWORD>(std::min(text.size(), kMaxTransfer));
+      if (!::WriteFile(handle, text.data(), chunk, &written, nullptr) || written == 0) return;
+      text.remove_prefix(written);
+    }
+  }
+
+ private:
+  struct FileIdentity {
+    DWORD volume = 0;
+    unsigned long long index = 0;
+  };
+
+  // The volume serial number and file index of an existing file, links
+  // followed. Devices have none.
+  static bool Identify(const std::wstring& path, FileIdentity* identity) {
+    HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    bool known =
+        ::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info) != 0;
+    ::CloseHandle(handle);
+    if (!known) return false;
+    identity->volume = info.dwVolumeSerialNumber;
+    identity->index =
+        (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+  }
+
+  // A failure to open `path`; a folder is named as such, since Windows
+  // reports only that access was denied.
+  static Status OpenFailed(const std::string& what, const std::string& path,
+                           const std::wstring& wide, DWORD error) {
+    if (IsFolder(wide)) return Status::OpenFailed(FileMessage(what, path, kFolderReason));
+    return Status::OpenFailed(FileMessage(what, path, ErrorText(error)));
+  }
+
+  DirectOutputFile stdout_;
+};
+
+}  // namespace
+
+Env& Env::Default() {
+  static WindowsEnv env;
+  return env;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,139 @@
+// Runs the built program in a child process with its output captured.
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "env/utf16.h"
+#include "test_support.h"
+
+namespace vantrel::testing {
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  std::u16string units = Utf8ToUtf16(utf8);
+  return std::wstring(units.begin(), units.end());
+}
+
+// Appends `arg` quoted so that the child's start-up code splits it back out
+// unchanged: backslashes are literal except before a double quote, where
+// each one and the quote itself are escaped.
+void AppendQuoted(const std::wstring& arg, std::wstring* line) {
+  if (!line->empty()) line->push_back(L' ');
+  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+    line->append(arg);
+    return;
+  }
+  line->push_back(L'"');
+  for (std::size_t i = 0;; ++i) {
+    std::size_t backslashes = 0;
+    while (i < arg.size() && arg[i] == L'\\') {
+      ++i;
+      ++backslashes;
+    }
+    if (i == arg.size()) {
+      line->append(backslashes * 2, L'\\');
+      break;
+    }
+    if (arg[i] == L'"') {
+      line->append(backslashes * 2 + 1, L'\\');
+    } else {
+      line->append(backslashes, L'\\');
+    }
+    line->push_back(arg[i]);
+  }
+  line->push_back(L'"');
+}
+
+void ReadAll(HANDLE pipe, std::string* sink) {
+  char buffer[65536];
+  DWORD got = 0;
+  while (::ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    sink->append(buffer, got);
+}
+
+class Handle {
+ public:
+  Handle() = default;
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() { Close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE* out() { return &handle_; }
+  HANDLE get() const { return handle_; }
+  void Close() {
+    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+    handle_ = nullptr;
+  }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+}  // namespace
+
+RunResult RunVantrel(const RunOptions& options) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  Handle out_read, out_write, err_read, err_write;
+  if (!::CreatePipe(out_read.out(), out_write.out(), &inherit, 0) ||
+      !::CreatePipe(err_read.out(), err_write.out(), &inherit, 0)) {
+    throw std::runtime_error("CreatePipe failed");
+  }
+  ::SetHandleInformation(out_read.get(), HANDLE_FLAG_INHERIT, 0);
+  ::SetHandleInformation(err_read.get(), HANDLE_FLAG_INHERIT, 0);
+  Handle out_file;
+  if (!options.stdout_path.empty()) {
+    *out_file.out() =
+        ::CreateFileW(Wide(options.stdout_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out_file.get() == INVALID_HANDLE_VALUE)
+      throw std::runtime_error("cannot create stdout file");
+  }
+  Handle null_input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inherit, OPEN_EXISTING, 0, nullptr));
+
+  std::wstring binary = Wide(VantrelBinary());
+  std::wstring command_line;
+  AppendQuoted(binary, &command_line);
+  for (const std::string& arg : options.args) AppendQuoted(Wide(arg), &command_line);
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = null_input.get();
+  startup.hStdOutput = options.stdout_path.empty() ? out_write.get() : out_file.get();
+  startup.hStdError = err_write.get();
+  std::wstring working_dir = Wide(options.working_dir);
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(binary.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        working_dir.empty() ? nullptr : working_dir.c_str(), &startup, &process)) {
+    throw std::runtime_error("CreateProcessW failed for " + VantrelBinary() + ": error " +
+                             std::to_string(::GetLastError()));
+  }
+  Handle process_handle(process.hProcess);
+  Handle thread_handle(process.hThread);
+  // The child holds the only write ends now, so the reads end when it does.
+  out_write.Close();
+  err_write.Close();
+  out_file.Close();
+
+  RunResult result;
+  std::thread err_reader(ReadAll, err_read.get(), &result.err);
+  ReadAll(out_read.get(), &result.out);
+  err_reader.join();
+  ::WaitForSingleObject(process_handle.get(), INFINITE);
+  DWORD code = 0;
+  result.exit_status =
+      ::GetExitCodeProcess(process_handle.get(), &code) ? static_cast<int>(code) : -1;
+  return result;
+}
+
+}  // namespace vantrel::testing

@@ -1,0 +1,272 @@
+// End-to-end tests of what only Windows has: UTF-16 file names, file
+// attributes, sharing modes, devices such as NUL, and standard output that
+// must not turn CR LF into CR CR LF.
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "env/utf16.h"
+#include "test_support.h"
+
+namespace vantrel::testing {
+namespace {
+
+using Names = std::vector<std::string>;
+
+const std::string kAiw = CrLf({
+    "[Waypoint]",
+    "trackName=Test",
+    "wp_pos=(1.0,2.0,3.0)",
+    "wp_galpha=(0.2500)",
+    "wp_ptrs=(1,2,-1,0)",
+    "wp_pos=(4.0,5.0,6.0)",
+    "WP_GALPHA=(0.5000)",
+    "wp_ptrs=(2,3,-1,1)",
+    "wp_pos=(7.0,8.0,9.0)",
+    "wp_galpha=(0.7500)",
+    "wp_ptrs=(3,4,-1,0)",
+});
+
+const std::string kAiwRewritten = CrLf({
+    "[Waypoint]",
+    "trackName=Test",
+    "wp_pos=(1.0,2.0,3.0)",
+    "wp_galpha=(0.1250)",
+    "wp_ptrs=(1,2,-1,0)",
+    "wp_pos=(4.0,5.0,6.0)",
+    "wp_ptrs=(2,3,-1,1)",
+    "wp_pos=(7.0,8.0,9.0)",
+    "wp_galpha=(1.0000)",
+    "wp_ptrs=(3,4,-1,0)",
+});
+
+std::wstring Wide(const std::string& utf8) {
+  std::u16string units = Utf8ToUtf16(utf8);
+  return std::wstring(units.begin(), units.end());
+}
+
+std::string Utf8(const std::filesystem::path& path) {
+  std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+DWORD Attributes(const std::string& path) { return ::GetFileAttributesW(Wide(path).c_str()); }
+
+// Sets `attribute` on a file, and clears it again when the test ends so
+// that the folder can be removed.
+class ScopedAttribute {
+ public:
+  ScopedAttribute(std::string path, DWORD attribute) : path_(std::move(path)) {
+    DWORD old = Attributes(path_);
+    set_ = old != INVALID_FILE_ATTRIBUTES &&
+           ::SetFileAttributesW(Wide(path_).c_str(), old | attribute) != 0 &&
+           (Attributes(path_) & attribute) != 0;
+    attribute_ = attribute;
+  }
+  ~ScopedAttribute() {
+    DWORD now = Attributes(path_);
+    if (now != INVALID_FILE_ATTRIBUTES)
+      ::SetFileAttributesW(Wide(path_).c_str(), now & ~attribute_);
+  }
+  ScopedAttribute(const ScopedAttribute&) = delete;
+  ScopedAttribute& operator=(const ScopedAttribute&) = delete;
+
+  // Whether the file system took the attribute.
+  bool set() const { return set_; }
+
+ private:
+  std::string path_;
+  DWORD attribute_ = 0;
+  bool set_ = false;
+};
+
+TEST(WindowsFileNameTest, NamesOutsideTheAnsiCodePageWorkInBothUsages) {
+  struct Case {
+    std::string aiw;
+    std::string values;
+  };
+  const std::vector<Case> cases = {
+      {"\xC3\x89tape de Spa.aiw", "valeurs \xC3\xA9t\xC3\xA9.txt"},        // Latin
+      {"\xE9\x88\xB4\xE9\xB9\xBF.AIW", "\xE5\x80\xA4.txt"},                // CJK
+      {"\xD1\x82\xD1\x80\xD0\xB5\xD0\xBA \xF0\x9F\x8F\x81.aiw", "v.txt"},  // outside the BMP
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("AIW file '" + c.aiw + "', values file '" + c.values + "'");
+    ScopedTempDir dir;
+    WriteFile(dir.File(c.aiw), kAiw);
+
+    // First usage, by names relative to the working folder.
+    RunOptions extract;
+    extract.args = {c.aiw, c.values};
+    extract.working_dir = Utf8(dir.path());
+    RunResult result = RunVantrel(extract);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(ReadFile(dir.File(c.values)), CrLf({"0.2500", "0.7500"}));
+
+    // Second usage, by full paths.
+    WriteFile(dir.File(c.values), "0.125\r\n1\r\n");
+    result = RunVantrel({dir.File(c.values), dir.File(c.aiw)});
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(ReadFile(dir.File(c.aiw)), kAiwRewritten);
+    Names expected = {c.aiw, c.values};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.Names(), expected);
+  }
+}
+
+TEST(WindowsFileNameTest, ErrorNamesTheFileInUtf8) {
+  ScopedTempDir dir;
+  const std::string missing = "\xE9\x88\xB4\xE9\xB9\xBF missing.aiw";
+  RunResult result = RunVantrel({dir.File(missing)});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.out, kExpectedUsage);
+  std::string prefix = "vantrel: cannot open AIW file: '";
+  prefix.append(dir.File(missing)).append("': ");
+  EXPECT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
+  // One line: the system's text comes without its own CR LF.
+  EXPECT_EQ(result.err.find('\r'), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+}
+
+TEST(WindowsAttributeTest, ReadOnlyAiwFileIsRefusedAndLeftUntouched) {
+  ScopedTempDir dir;
+  const std::string aiw = dir.File("track.aiw");
+  WriteFile(aiw, kAiw);
+  WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
+  ScopedAttribute read_only(aiw, FILE_ATTRIBUTE_READONLY);
+  ASSERT_TRUE(read_only.set());
+
+  RunResult result = RunVantrel({dir.File("values.txt"), aiw});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.out, kExpectedUsage);
+  EXPECT_EQ(result.err.rfind("vantrel: cannot open AIW file for writing: '" + aiw + "': ", 0), 0u)
+      << result.err;
+  EXPECT_EQ(ReadFile(aiw), kAiw);
+  EXPECT_NE(Attributes(aiw) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
+}
+
+TEST(WindowsAttributeTest, ReadOnlyValuesFileIsRefusedAndLeftUntouched) {
+  ScopedTempDir dir;
+  const std::string values = dir.File("values.txt");
+  WriteFile(dir.File("track.aiw"), kAiw);
+  WriteFile(values, "old\r\n");
+  ScopedAttribute read_only(values, FILE_ATTRIBUTE_READONLY);
+  ASSERT_TRUE(read_only.set());
+
+  RunResult result = RunVantrel({dir.File("track.aiw"), values});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.out, kExpectedUsage);
+  EXPECT_NE(result.err.find("cannot open values file for writing"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(ReadFile(values), "old\r\n");
+  EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
+}
+
+TEST(WindowsAttributeTest, HiddenAiwFileStaysHiddenAfterWriteBack) {
+  ScopedTempDir dir;
+  const std::string aiw = dir.File("track.aiw");
+  WriteFile(aiw, kAiw);
+  WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
+  ScopedAttribute hidden(aiw, FILE_ATTRIBUTE_HIDDEN);
+  if (!hidden.set()) GTEST_SKIP() << "this file system does not keep the hidden attribute";
+
+  RunResult result = RunVantrel({dir.File("values.txt"), aiw});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(ReadFile(aiw), kAiwRewritten);
+  EXPECT_NE(Attributes(aiw) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+TEST(WindowsSharingTest, AiwFileHeldOpenByAnotherProgramIsLeftUntouched) {
+  ScopedTempDir dir;
+  const std::string aiw = dir.File("track.aiw");
+  WriteFile(aiw, kAiw);
+  WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
+  // Held the way an editor that locks its file holds it: readers allowed,
+  // neither writing nor deleting nor renaming over it.
+  HANDLE held = ::CreateFileW(Wide(aiw).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  RunResult result = RunVantrel({dir.File("values.txt"), aiw});
+  ::CloseHandle(held);
+
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.out, kExpectedUsage);
+  EXPECT_NE(result.err.find("'" + aiw + "': "), std::string::npos) << result.err;
+  EXPECT_EQ(ReadFile(aiw), kAiw);
+  EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
+}
+
+TEST(WindowsDeviceTest, NulAsValuesPathIsWrittenDirectly) {
+  for (const std::string device : {"NUL", "nul", "\\\\.\\NUL"}) {
+    SCOPED_TRACE("values path " + device);
+    ScopedTempDir dir;
+    WriteFile(dir.File("track.aiw"), kAiw);
+    RunOptions options;
+    options.args = {"track.aiw", device};
+    options.working_dir = Utf8(dir.path());
+    RunResult result = RunVantrel(options);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(dir.Names(), Names{"track.aiw"});
+  }
+}
+
+TEST(WindowsStandardOutputTest, LinesEndInCrLfOnAPipeAndInAFile) {
+  ScopedTempDir dir;
+  // LF-only line ends in, CR LF out.
+  WriteFile(dir.File("track.aiw"),
+            "wp_galpha=(0.25)\nwp_ptrs=(1,2,3,0)\nwp_galpha=(0.5)\n"
+            "wp_ptrs=(1,2,3,0)\n");
+  RunResult piped = RunVantrel({dir.File("track.aiw")});
+  EXPECT_EQ(piped.exit_status, 0) << piped.err;
+  EXPECT_EQ(piped.out, "0.25\r\n0.5\r\n");
+
+  RunOptions to_file;
+  to_file.args = {dir.File("track.aiw")};
+  to_file.stdout_path = dir.File("out.txt");
+  RunResult redirected = RunVantrel(to_file);
+  EXPECT_EQ(redirected.exit_status, 0) << redirected.err;
+  EXPECT_EQ(ReadFile(dir.File("out.txt")), "0.25\r\n0.5\r\n");
+
+  RunOptions usage;
+  usage.stdout_path = dir.File("usage.txt");
+  EXPECT_EQ(RunVantrel(usage).exit_status, 0);
+  EXPECT_EQ(ReadFile(dir.File("usage.txt")), kExpectedUsage);
+}
+
+TEST(WindowsCommandLineTest, ArgumentsWithBlanksAndQuotesArriveWhole) {
+  ScopedTempDir dir;
+  // Backslashes before the closing quote of a quoted argument are where a
+  // careless command line goes wrong.
+  const std::string aiw = dir.File("my track.aiw");
+  WriteFile(aiw, kAiw);
+  RunResult result = RunVantrel({aiw, dir.File("my values.txt")});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(ReadFile(dir.File("my values.txt")), CrLf({"0.2500", "0.7500"}));
+
+  std::filesystem::create_directory(std::filesystem::u8path(dir.File("my folder")));
+  RunResult folder = RunVantrel({aiw, dir.File("my folder") + "\\"});
+  EXPECT_EQ(folder.exit_status, 1);
+  EXPECT_EQ(folder.err, "vantrel: cannot open values file for writing: '" + dir.File("my folder") +
+                            "\\': Is a directory\n");
+}
+
+}  // namespace
+}  // namespace vantrel::testing
