@@ -12,10 +12,10 @@
 #endif
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <random>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +26,8 @@
 
 namespace vantrel::testing {
 namespace {
+
+#ifndef _WIN32
 
 constexpr int kKills = 40;
 
@@ -48,8 +50,6 @@ std::string ManyValues() {
   for (int i = 0; i < 200000; ++i) values += std::to_string(i % 977) + ".5\n";
   return values;
 }
-
-#ifndef _WIN32
 
 // The program started on `args` in `folder`, its output thrown away.
 pid_t Start(const std::string& folder, const std::vector<std::string>& args) {
@@ -108,8 +108,13 @@ KillOutcome KillRepeatedly(ScopedTempDir& dir, const std::string& target,
   }
   EXPECT_TRUE(ReadFile(path) == new_content) << "a run to completion went wrong";
 
-  const std::regex temporary(std::regex_replace(target, std::regex(R"([.])"), R"(\.)") +
-                             R"(\.vantrel-tmp-[A-Za-z0-9]{6})");
+  // "<target>.vantrel-tmp-" and six letters or digits.
+  const std::string prefix = target + ".vantrel-tmp-";
+  auto is_temporary = [&prefix](const std::string& name) {
+    return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+  };
   std::mt19937 random(20261223);
   const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(full_run * 6 / 5);
   for (int kill = 0; kill < kKills; ++kill) {
@@ -137,7 +142,7 @@ KillOutcome KillRepeatedly(ScopedTempDir& dir, const std::string& target,
           std::find(other_files.begin(), other_files.end(), name) != other_files.end()) {
         continue;
       }
-      EXPECT_TRUE(std::regex_match(name, temporary)) << "kill " << kill << " left " << name;
+      EXPECT_TRUE(is_temporary(name)) << "kill " << kill << " left " << name;
       ++outcome.temporaries_left;
     }
 
@@ -145,7 +150,7 @@ KillOutcome KillRepeatedly(ScopedTempDir& dir, const std::string& target,
     EXPECT_FALSE(WaitKilled(Start(dir.path().string(), args)));
     EXPECT_TRUE(ReadFile(path) == new_content) << "run after kill " << kill;
     for (const std::string& name : dir.Names()) {
-      if (std::regex_match(name, temporary)) std::remove(dir.File(name).c_str());
+      if (is_temporary(name)) std::remove(dir.File(name).c_str());
     }
   }
   std::printf(
