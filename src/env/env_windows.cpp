@@ -331,8 +331,8 @@ class WindowsEnv final : public Env {
       }
       BY_HANDLE_FILE_INFORMATION info;
       if (::GetFileInformationByHandle(handle, &info)) {
-        // Windows refuses to open such a file for writing, but a process
-        // with backup rights (or Wine run as root) is let through.
+        // Windows itself refuses to open a read-only file for writing;
+        // Wine run as root does not, so the attribute is checked as well.
         if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
           ::CloseHandle(handle);
           return Status::OpenFailed(FileMessage(what, path, kReadOnlyReason));
