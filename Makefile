@@ -3,7 +3,7 @@
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test asan bench clean
+.PHONY: all build run test asan bench windows package clean
 
 all: build
 
@@ -31,6 +31,16 @@ bench:
 	cmake --preset bench -DVANTREL_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build --preset bench
 	./build/bench/bench/vantrel_benchmarks
+
+# Cross-builds vantrel.exe with MinGW-w64 and runs every test under Wine (in
+# your own Wine prefix; .ci/windows uses a scratch one).
+windows:
+	cmake --preset windows -DVANTREL_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	cmake --workflow --preset windows
+
+# The Linux release archives (.tar.gz and .deb) in build/release.
+package: build
+	cd build/release && cpack
 
 clean:
 	rm -rf build

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "env/utf16.h"
@@ -129,6 +131,90 @@ TEST(WindowsFileNameTest, NamesOutsideTheAnsiCodePageWorkInBothUsages) {
   }
 }
 
+// The long form of a path, which the C++ library's own functions lack.
+std::wstring LongForm(const std::string& path) { return L"\\\\?\\" + Wide(path); }
+
+// The names in `folder` (ending in a separator), sorted.
+Names NamesIn(const std::string& folder) {
+  Names names;
+  WIN32_FIND_DATAW found;
+  HANDLE find = ::FindFirstFileW((LongForm(folder) + L"*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") {
+      names.push_back(Utf16ToUtf8(std::u16string(name.begin(), name.end())));
+    }
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(WindowsFileNameTest, PathsLongerThanMaxPathWorkInBothUsages) {
+  ScopedTempDir dir;
+  // Deep enough that the AIW file's own path, and the temporary file's
+  // beside it, pass MAX_PATH (260) characters: Windows needs them in their
+  // long "\\?\" form. (Wine has no such limit, so under Wine this checks
+  // that the long form names the right files.)
+  std::vector<std::string> folders;
+  std::string folder = dir.File("");
+  for (int depth = 0; depth < 6; ++depth) {
+    folder.append(std::string(40, static_cast<char>('a' + depth))).append("\\");
+    ASSERT_TRUE(::CreateDirectoryW(LongForm(folder).c_str(), nullptr)) << folder;
+    folders.push_back(folder);
+  }
+  const std::string aiw = folder + "track.aiw";
+  const std::string values = folder + "values.txt";
+  ASSERT_GT(aiw.size(), static_cast<std::size_t>(MAX_PATH));
+
+  auto write = [](const std::string& path, const std::string& content) {
+    HANDLE file = ::CreateFileW(LongForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    DWORD written = 0;
+    ::WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    ::CloseHandle(file);
+    ASSERT_EQ(written, content.size());
+  };
+  auto read = [](const std::string& path) {
+    std::string content;
+    HANDLE file = ::CreateFileW(LongForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return content;
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+      content.append(buffer, got);
+    }
+    ::CloseHandle(file);
+    return content;
+  };
+
+  write(aiw, kAiw);
+  RunResult result = RunVantrel({aiw, values});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(read(values), CrLf({"0.2500", "0.7500"}));
+
+  write(values, "0.125\r\n1\r\n");
+  result = RunVantrel({values, aiw});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(read(aiw), kAiwRewritten);
+
+  // The same-file check sees through the long form too.
+  result = RunVantrel({aiw, folder + ".\\track.aiw"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(read(aiw), kAiwRewritten);
+  EXPECT_EQ(NamesIn(folder), (Names{"track.aiw", "values.txt"}));
+
+  // The C++ library cannot remove what it cannot name.
+  ::DeleteFileW(LongForm(aiw).c_str());
+  ::DeleteFileW(LongForm(values).c_str());
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+    ::RemoveDirectoryW(LongForm(*it).c_str());
+  }
+}
+
 TEST(WindowsFileNameTest, ErrorNamesTheFileInUtf8) {
   ScopedTempDir dir;
   const std::string missing = "\xE9\x88\xB4\xE9\xB9\xBF missing.aiw";
@@ -193,23 +279,38 @@ TEST(WindowsAttributeTest, HiddenAiwFileStaysHiddenAfterWriteBack) {
 }
 
 TEST(WindowsSharingTest, AiwFileHeldOpenByAnotherProgramIsLeftUntouched) {
-  ScopedTempDir dir;
-  const std::string aiw = dir.File("track.aiw");
-  WriteFile(aiw, kAiw);
-  WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
-  // Held the way an editor that locks its file holds it: readers allowed,
-  // neither writing nor deleting nor renaming over it.
-  HANDLE held = ::CreateFileW(Wide(aiw).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  RunResult result = RunVantrel({dir.File("values.txt"), aiw});
-  ::CloseHandle(held);
+  // How another program may hold the AIW file, and the step that then fails.
+  struct Case {
+    DWORD share;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      // An editor that locks its file: it cannot be opened for writing.
+      {FILE_SHARE_READ, "vantrel: cannot open AIW file for writing: '"},
+      // Writers allowed but not deletion: the new file is written, and the
+      // move over the old one fails, so the temporary file must go.
+      {FILE_SHARE_READ | FILE_SHARE_WRITE, "vantrel: cannot replace AIW file: '"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("share mode " + std::to_string(c.share));
+    ScopedTempDir dir;
+    const std::string aiw = dir.File("track.aiw");
+    WriteFile(aiw, kAiw);
+    WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
+    HANDLE held = ::CreateFileW(Wide(aiw).c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    RunResult result = RunVantrel({dir.File("values.txt"), aiw});
+    ::CloseHandle(held);
 
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.out, kExpectedUsage);
-  EXPECT_NE(result.err.find("'" + aiw + "': "), std::string::npos) << result.err;
-  EXPECT_EQ(ReadFile(aiw), kAiw);
-  EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, kExpectedUsage);
+    std::string prefix = c.error;
+    prefix.append(aiw).append("': ");
+    EXPECT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
+    EXPECT_EQ(ReadFile(aiw), kAiw);
+    EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
+  }
 }
 
 TEST(WindowsDeviceTest, NulAsValuesPathIsWrittenDirectly) {
@@ -226,6 +327,99 @@ TEST(WindowsDeviceTest, NulAsValuesPathIsWrittenDirectly) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(dir.Names(), Names{"track.aiw"});
   }
+}
+
+// A track of `waypoints` racing-line waypoints and the values it gives.
+std::string Track(int waypoints, std::string* values) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < waypoints; ++i) {
+    lines.push_back("wp_galpha=(0." + std::to_string(1000 + i % 9000) + ")");
+    lines.push_back("wp_ptrs=(" + std::to_string(i) + ",1,-1,0)");
+    values->append("0." + std::to_string(1000 + i % 9000) + "\r\n");
+  }
+  return CrLf(lines);
+}
+
+// The server end of a named pipe that reads at most `limit` bytes of what
+// a client writes and then closes, in a thread of its own.
+class PipeReader {
+ public:
+  PipeReader(std::string name, std::size_t limit) : name_(std::move(name)) {
+    pipe_ = ::CreateNamedPipeW(Wide(name_).c_str(), PIPE_ACCESS_INBOUND,
+                               PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0,
+                               nullptr);
+    if (pipe_ == INVALID_HANDLE_VALUE) return;
+    thread_ = std::thread([this, limit] {
+      if (!::ConnectNamedPipe(pipe_, nullptr) && ::GetLastError() != ERROR_PIPE_CONNECTED) return;
+      char buffer[4096];
+      DWORD got = 0;
+      while (received_.size() < limit &&
+             ::ReadFile(pipe_, buffer,
+                        static_cast<DWORD>(std::min(sizeof buffer, limit - received_.size())), &got,
+                        nullptr) &&
+             got > 0) {
+        received_.append(buffer, got);
+      }
+      ::CloseHandle(pipe_);
+      pipe_ = INVALID_HANDLE_VALUE;
+    });
+  }
+  ~PipeReader() {
+    if (thread_.joinable()) thread_.join();
+    if (pipe_ != INVALID_HANDLE_VALUE) ::CloseHandle(pipe_);
+  }
+  PipeReader(const PipeReader&) = delete;
+  PipeReader& operator=(const PipeReader&) = delete;
+
+  bool ok() const { return thread_.joinable(); }
+  // What was read; call once the client has ended.
+  const std::string& Received() {
+    if (thread_.joinable()) thread_.join();
+    return received_;
+  }
+
+ private:
+  std::string name_;
+  HANDLE pipe_ = INVALID_HANDLE_VALUE;
+  std::thread thread_;
+  std::string received_;
+};
+
+std::string PipeName(std::string_view what) {
+  return "\\\\.\\pipe\\vantrel-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
+         std::string(what);
+}
+
+TEST(WindowsDeviceTest, NamedPipeAsValuesPathIsWrittenDirectly) {
+  ScopedTempDir dir;
+  std::string values;
+  WriteFile(dir.File("track.aiw"), Track(20000, &values));  // 240 KB of values
+  const std::string pipe = PipeName("whole");
+  PipeReader reader(pipe, SIZE_MAX);
+  ASSERT_TRUE(reader.ok());
+  RunResult result = RunVantrel({dir.File("track.aiw"), pipe});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(reader.Received() == values) << reader.Received().size() << " bytes";
+  EXPECT_EQ(dir.Names(), Names{"track.aiw"});
+}
+
+TEST(WindowsDeviceTest, PipeClosedInTheMiddleIsAWriteError) {
+  ScopedTempDir dir;
+  std::string values;
+  WriteFile(dir.File("track.aiw"), Track(20000, &values));
+  const std::string pipe = PipeName("cut");
+  PipeReader reader(pipe, 1000);
+  ASSERT_TRUE(reader.ok());
+  RunResult result = RunVantrel({dir.File("track.aiw"), pipe});
+  EXPECT_EQ(result.exit_status, 3);
+  EXPECT_EQ(result.out, "");
+  std::string prefix = "vantrel: cannot write values file: '";
+  prefix.append(pipe).append("': ");
+  EXPECT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+  EXPECT_EQ(reader.Received(), values.substr(0, 1000));
+  EXPECT_EQ(dir.Names(), Names{"track.aiw"});
 }
 
 TEST(WindowsStandardOutputTest, LinesEndInCrLfOnAPipeAndInAFile) {

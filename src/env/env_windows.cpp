@@ -66,7 +66,51 @@ std::string What(std::string_view verb, FileRole role, std::string_view tail = {
   return what;
 }
 
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// Whether `path` names something in the device namespace ("\\.\pipe\x",
+// "\\.\NUL", "\\.\COM1"), not a file on a drive ("\\.\C:\x"). Such
+// a name is opened only once, to be written: merely looking at a named
+// pipe takes up the pipe instance its writer is waiting for.
+bool IsDeviceNamespace(std::wstring_view path) {
+  if (path.size() < 4 || !IsSeparator(path[0]) || !IsSeparator(path[1]) || path[2] != L'.' ||
+      !IsSeparator(path[3])) {
+    return false;
+  }
+  std::wstring_view rest = path.substr(4);
+  bool drive = rest.size() >= 2 && rest[1] == L':' &&
+               ((rest[0] >= L'a' && rest[0] <= L'z') || (rest[0] >= L'A' && rest[0] <= L'Z'));
+  return !drive;
+}
+
+// The most characters a path may have before it needs the "\\?\" form,
+// with room for the suffix of a temporary file beside it.
+constexpr std::size_t kShortPathLimit = MAX_PATH - 24;
+
+// The path handed to the system: a long path in its "\\?\" form, which
+// lifts the limit of MAX_PATH characters that the plain form has.
+std::wstring SystemPath(std::string_view utf8) {
+  std::wstring wide = Wide(utf8);
+  if (wide.size() < kShortPathLimit || IsDeviceNamespace(wide)) return wide;
+  if (wide.size() >= 4 && IsSeparator(wide[0]) && IsSeparator(wide[1]) && wide[2] == L'?') {
+    return wide;
+  }
+  DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return wide;
+  std::wstring full(length, L'\0');
+  length = ::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+  if (length == 0 || length >= full.size()) return wide;
+  full.resize(length);
+  if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
+  if (full.size() >= 3 && full[0] == L'\\' && full[1] == L'\\' && full[2] != L'.' &&
+      full[2] != L'?') {
+    return L"\\\\?\\UNC\\" + full.substr(2);
+  }
+  return wide;
+}
+
 bool IsFolder(const std::wstring& path) {
+  if (IsDeviceNamespace(path)) return false;
   DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
@@ -251,7 +295,7 @@ class WindowsEnv final : public Env {
 
   Status OpenForReading(const std::string& path, FileRole role,
                         std::unique_ptr<InputFile>* file) override {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = SystemPath(path);
     // Sharing deletion lets the file be replaced while it is being read.
     HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -266,7 +310,7 @@ class WindowsEnv final : public Env {
   Status OpenForReplacing(const std::string& path, FileRole role, bool must_exist,
                           std::unique_ptr<OutputFile>* file) override {
     const std::string what = What("cannot open", role, " for writing");
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = SystemPath(path);
     if (IsFolder(wide)) return Status::OpenFailed(FileMessage(what, path, kFolderReason));
 
     // The file must be one the user could have written in place (a
@@ -287,8 +331,8 @@ class WindowsEnv final : public Env {
       }
       BY_HANDLE_FILE_INFORMATION info;
       if (::GetFileInformationByHandle(handle, &info)) {
-        // Windows refuses to open such a file for writing, but a process
-        // with backup rights (or Wine run as root) is let through.
+        // Windows itself refuses to open a read-only file for writing;
+        // Wine run as root does not, so the attribute is checked as well.
         if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
           ::CloseHandle(handle);
           return Status::OpenFailed(FileMessage(what, path, kReadOnlyReason));
@@ -316,8 +360,8 @@ class WindowsEnv final : public Env {
   Status IsSameFile(const std::string& a, const std::string& b, bool* same) override {
     FileIdentity ia;
     FileIdentity ib;
-    *same = Identify(Wide(a), &ia) && Identify(Wide(b), &ib) && ia.volume == ib.volume &&
-            ia.index == ib.index;
+    *same = Identify(SystemPath(a), &ia) && Identify(SystemPath(b), &ib) &&
+            ia.volume == ib.volume && ia.index == ib.index;
     return Status::Ok();
   }
 
@@ -357,6 +401,7 @@ class WindowsEnv final : public Env {
   // The volume serial number and file index of an existing file, links
   // followed. Devices have none.
   static bool Identify(const std::wstring& path, FileIdentity* identity) {
+    if (IsDeviceNamespace(path)) return false;
     HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
