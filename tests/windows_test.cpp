@@ -422,6 +422,24 @@ TEST(WindowsDeviceTest, PipeClosedInTheMiddleIsAWriteError) {
   EXPECT_EQ(dir.Names(), Names{"track.aiw"});
 }
 
+TEST(WindowsStandardOutputTest, PipeClosedInTheMiddleIsAWriteError) {
+  // The Windows counterpart of /dev/full: the reader of a pipe goes away.
+  ScopedTempDir dir;
+  std::string values;
+  WriteFile(dir.File("track.aiw"), Track(20000, &values));
+  const std::string pipe = PipeName("stdout");
+  PipeReader reader(pipe, 1000);
+  ASSERT_TRUE(reader.ok());
+  RunOptions options;
+  options.args = {dir.File("track.aiw")};
+  options.stdout_path = pipe;
+  RunResult result = RunVantrel(options);
+  EXPECT_EQ(result.exit_status, 3);
+  EXPECT_EQ(result.err.rfind("vantrel: cannot write: 'standard output': ", 0), 0u) << result.err;
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+  EXPECT_EQ(reader.Received(), values.substr(0, 1000));
+}
+
 TEST(WindowsStandardOutputTest, LinesEndInCrLfOnAPipeAndInAFile) {
   ScopedTempDir dir;
   // LF-only line ends in, CR LF out.
