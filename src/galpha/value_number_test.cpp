@@ -68,6 +68,29 @@ TEST(ValueNumberTest, TakesTheLongestNumberPrefix) {
       {"1d-999999999999999999999", 24, 0.0f},
       {"1000000000000e-330", 18, 0.0f},
       {"0e999999", 8, 0.0f},
+      // Exponent letters "d" and "D" with and without a sign, and without
+      // digits, when they are not part of the number.
+      {"1D+2", 4, 100.0f},
+      {"2.5d-1", 6, 0.25f},
+      {"5d", 1, 5.0f},
+      {"5D-", 1, 5.0f},
+      {"5d+x", 1, 5.0f},
+      {"5.D", 2, 5.0f},
+      {"1e-0000000000000000000000000001", 31, 0.1f},
+      // Both roundings, decimal to double and double to float, count: this
+      // lies just below the half-way point between FLT_MAX and 2^128 but its
+      // nearest double is that point, which ties to the even 2^128.
+      {"3.4028235677973366e38", 21, kInf},
+      {"340282356779733661637539395458142568448", 39, kInf},
+      {"3.4028235677973362e38", 21, FLT_MAX},
+      // Likewise half the smallest subnormal, 2^-150, ties to 0, and so does
+      // a decimal just above it whose nearest double is 2^-150.
+      {"7."
+       "0064923216240853546186479164495806564013097093825788587853414194489554134293030074331909418"
+       "1060791015625e-46",
+       110, 0.0f},
+      {"7.0064923216240854e-46", 22, 0.0f},
+      {"7.00649232162409e-46", 20, std::numeric_limits<float>::denorm_min()},
   };
   for (const NumberCase& c : cases) {
     EXPECT_EQ(ValueNumberLength(c.text), c.length) << "text '" << c.text << "'";

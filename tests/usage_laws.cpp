@@ -1,0 +1,241 @@
+#include "usage_laws.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "exact_value_text.h"
+
+namespace vantrel::testing {
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = Lower(c);
+  return lowered;
+}
+
+bool StartsWithLowered(std::string_view text, std::string_view key) {
+  if (text.size() < key.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (Lower(text[i]) != key[i]) return false;
+  }
+  return true;
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+// The value number at the start of `text` by its grammar, "" when there is
+// none: digits, optionally "." and digits, optionally an exponent letter,
+// an optional sign and at least one digit.
+std::string NumberPrefix(std::string_view text) {
+  std::size_t end = 0;
+  while (end < text.size() && IsDigitByte(text[end])) ++end;
+  if (end == 0) return "";
+  if (end < text.size() && text[end] == '.') {
+    ++end;
+    while (end < text.size() && IsDigitByte(text[end])) ++end;
+  }
+  std::string number(text.substr(0, end));
+  if (end < text.size() && std::string_view("eEdD").find(text[end]) != std::string_view::npos) {
+    std::size_t digits = end + 1;
+    if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) ++digits;
+    std::size_t last = digits;
+    while (last < text.size() && IsDigitByte(text[last])) ++last;
+    if (last > digits) {
+      number.push_back('e');
+      number.append(text.substr(end + 1, last - end - 1));
+    }
+  }
+  return number;
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  quoted.append(Printable(text)).append("'");
+  return quoted;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitLines(std::string_view content) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < content.size()) {
+    std::size_t end = start;
+    while (end < content.size() && content[end] != '\n') ++end;
+    std::string_view line = content.substr(start, end - start);
+    if (end < content.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::optional<std::vector<std::string>> SplitWrittenLines(std::string_view content) {
+  std::vector<std::string> lines;
+  while (!content.empty()) {
+    std::size_t feed = content.find('\n');
+    if (feed == std::string_view::npos || feed == 0 || content[feed - 1] != '\r') {
+      return std::nullopt;
+    }
+    lines.emplace_back(content.substr(0, feed - 1));
+    content.remove_prefix(feed + 1);
+  }
+  return lines;
+}
+
+bool IsGalpha(std::string_view line) { return StartsWithLowered(line, "wp_galpha"); }
+
+bool IsRacingLinePtrsLine(std::string_view line) {
+  constexpr std::string_view kKey = "wp_ptrs=(";
+  if (!StartsWithLowered(line, kKey)) return false;
+  std::size_t i = kKey.size();
+  std::uint64_t fourth = 0;
+  for (int n = 0; n < 4; ++n) {
+    if (n > 0) {
+      if (i >= line.size() || line[i] != ',') return false;
+      ++i;
+    }
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
+    if (i >= line.size() || !IsDigitByte(line[i])) return false;
+    // Whether the integer is 0 modulo 2^32 does not depend on its sign.
+    std::uint64_t value = 0;
+    for (; i < line.size() && IsDigitByte(line[i]); ++i) {
+      value = (value * 10 + static_cast<std::uint64_t>(line[i] - '0')) % (std::uint64_t{1} << 32);
+    }
+    fourth = value;
+  }
+  return fourth == 0;
+}
+
+std::vector<float> AcceptedValues(std::string_view values_file) {
+  std::vector<float> values;
+  for (const std::string& line : SplitLines(values_file)) {
+    std::size_t start = 0;
+    while (start < line.size() && IsBlank(line[start])) ++start;
+    std::string number = NumberPrefix(std::string_view(line).substr(start));
+    if (number.empty()) continue;
+    values.push_back(static_cast<float>(std::strtod(number.c_str(), nullptr)));
+  }
+  return values;
+}
+
+std::string CheckExtractLaws(std::string_view aiw, std::string_view written) {
+  std::optional<std::vector<std::string>> values = SplitWrittenLines(written);
+  if (!values) return "the values do not all end in CR LF: " + Quoted(written);
+
+  // What each galpha line of the folded file offers as a value.
+  std::vector<std::string> offered;
+  std::size_t racing = 0;
+  for (const std::string& line : SplitLines(Lowered(aiw))) {
+    if (IsRacingLinePtrsLine(line)) ++racing;
+    if (!IsGalpha(line)) continue;
+    std::size_t open = line.find('(');
+    std::string after = open == std::string::npos ? line : line.substr(open + 1);
+    std::size_t close = after.find(')');
+    if (close != std::string::npos) offered.push_back(after.substr(0, close));
+  }
+  if (values->size() > racing) {
+    return std::to_string(values->size()) + " values for " + std::to_string(racing) +
+           " racing-line ptrs lines";
+  }
+  for (const std::string& value : *values) {
+    if (value.empty()) return "an empty value was written";
+    bool found = false;
+    for (const std::string& text : offered) found = found || text == value;
+    if (!found) return "the value " + Quoted(value) + " is not the value text of a galpha line";
+  }
+  return "";
+}
+
+std::string CheckWriteBackLaws(std::string_view values, std::string_view aiw_before,
+                               const Status& status, std::string_view aiw_after) {
+  const std::vector<float> accepted = AcceptedValues(values);
+  bool out_of_range = false;
+  for (float value : accepted) out_of_range = out_of_range || std::isinf(value);
+  if (out_of_range) {
+    if (status.code() != Status::Code::kRefused) {
+      return "a value out of range was not refused: " + status.message();
+    }
+    if (aiw_after != aiw_before) return "the AIW file changed although a value was refused";
+    return "";
+  }
+  if (!status.ok()) return "the write-back failed: " + status.message();
+
+  std::optional<std::vector<std::string>> written = SplitWrittenLines(aiw_after);
+  if (!written) return "the AIW file's lines do not all end in CR LF";
+
+  std::vector<std::string> kept;
+  std::size_t racing = 0;
+  for (const std::string& line : SplitLines(aiw_before)) {
+    if (IsGalpha(line)) continue;
+    if (IsRacingLinePtrsLine(line)) ++racing;
+    kept.push_back(line);
+  }
+  const std::size_t expected_inserted = std::min(accepted.size(), racing);
+
+  std::vector<std::string> rest;
+  std::size_t inserted = 0;
+  std::size_t racing_seen = 0;
+  for (std::size_t i = 0; i < written->size(); ++i) {
+    const std::string& line = (*written)[i];
+    if (IsGalpha(line)) {
+      if (inserted >= accepted.size()) return "more galpha lines than values: " + Quoted(line);
+      const std::string expected = "wp_galpha=(" + ExactValueText(accepted[inserted]) + ")";
+      if (line != expected) {
+        return "inserted line " + Quoted(line) + " where " + Quoted(expected) + " belongs";
+      }
+      if (i + 1 == written->size() || !IsRacingLinePtrsLine((*written)[i + 1])) {
+        return "the galpha line " + Quoted(line) + " is not before a racing-line ptrs line";
+      }
+      ++inserted;
+      continue;
+    }
+    if (IsRacingLinePtrsLine(line)) {
+      const bool has_galpha = i > 0 && IsGalpha((*written)[i - 1]);
+      if (has_galpha != (racing_seen < expected_inserted)) {
+        return "racing-line waypoint " + std::to_string(racing_seen) +
+               (has_galpha ? " has" : " lacks") + " a galpha line";
+      }
+      ++racing_seen;
+    }
+    rest.push_back(line);
+  }
+  if (inserted != expected_inserted) {
+    return std::to_string(inserted) + " galpha lines inserted, " +
+           std::to_string(expected_inserted) + " expected";
+  }
+  if (rest != kept) return "the lines other than galpha lines changed";
+  return "";
+}
+
+std::string Printable(std::string_view text) {
+  std::string shown;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\\') {
+      shown += "\\\\";
+    } else if (byte < 0x20 || byte > 0x7E) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+      shown += hex;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+}  // namespace vantrel::testing

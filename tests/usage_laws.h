@@ -1,0 +1,61 @@
+#ifndef VANTREL_TESTS_USAGE_LAWS_H_
+#define VANTREL_TESTS_USAGE_LAWS_H_
+
+// Laws that every run of the two usages must obey, whatever the input,
+// checked with helpers written apart from the tool's own line code. Each
+// check returns "" when the laws hold and a description of the first broken
+// one otherwise.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "env/status.h"
+
+namespace vantrel::testing {
+
+// The lines of `content` by the reading rules: split at each line feed, a
+// carriage return right before it dropped, a last line without a line feed
+// kept, no line after a final line feed.
+std::vector<std::string> SplitLines(std::string_view content);
+
+// The lines of text the tool wrote, or nothing when some line does not end
+// in CR LF.
+std::optional<std::vector<std::string>> SplitWrittenLines(std::string_view content);
+
+// Whether the line begins with "wp_galpha" in any case.
+bool IsGalpha(std::string_view line);
+
+// Whether the line reads as "wp_ptrs=(%d,%d,%d,%d)" (keys in any case) with a
+// fourth integer that is 0 modulo 2^32.
+bool IsRacingLinePtrsLine(std::string_view line);
+
+// The values the second usage accepts from a values file, converted by the C
+// library's strtod (the neutral locale) and rounded to float; infinity for a
+// value too large.
+std::vector<float> AcceptedValues(std::string_view values_file);
+
+// First usage: `written` is what it wrote for the AIW file `aiw`. Every value
+// is a line ended by CR LF, and is the text of some galpha line of the
+// folded AIW file between its first "(" and the next ")" or, on a galpha
+// line without "(", the line before its first ")". There are no more values
+// than racing-line ptrs lines.
+std::string CheckExtractLaws(std::string_view aiw, std::string_view written);
+
+// Second usage on `values` and `aiw_before`, which returned `status` and left
+// `aiw_after`. A value out of range is refused with the AIW file unchanged.
+// Otherwise: the lines of the input without its galpha lines are the lines
+// of the output without its galpha lines; each galpha line of the output is
+// one inserted with the next value's exact text directly before a
+// racing-line ptrs line; and the first min(values, racing-line waypoints)
+// racing-line ptrs lines, no others, have one.
+std::string CheckWriteBackLaws(std::string_view values, std::string_view aiw_before,
+                               const Status& status, std::string_view aiw_after);
+
+// `text` with control bytes and bytes above 0x7E escaped, for messages.
+std::string Printable(std::string_view text);
+
+}  // namespace vantrel::testing
+
+#endif  // VANTREL_TESTS_USAGE_LAWS_H_

@@ -1,0 +1,96 @@
+#include "usage_laws.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace vantrel::testing {
+namespace {
+
+TEST(UsageLawsTest, SplitsLinesByTheReadingRules) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"", {}},         {"\n", {""}},       {"a\r\nb", {"a", "b"}},
+      {"a\r", {"a\r"}}, {"\r\r\n", {"\r"}}, {std::string("\0\n", 2), {std::string(1, '\0')}},
+  };
+  for (const auto& [input, lines] : cases) {
+    EXPECT_EQ(SplitLines(input), lines) << "input '" << Printable(input) << "'";
+  }
+  EXPECT_EQ(SplitWrittenLines("a\r\n\r\r\n"), (std::vector<std::string>{"a", "\r"}));
+  EXPECT_FALSE(SplitWrittenLines("a\r\nb\n"));
+  EXPECT_FALSE(SplitWrittenLines("a\r\nb"));
+}
+
+TEST(UsageLawsTest, ReadsPtrsLinesAndValuesApartFromTheTool) {
+  EXPECT_TRUE(IsRacingLinePtrsLine("WP_PTRS=( 1,\t-2, +3, -0)"));
+  EXPECT_TRUE(IsRacingLinePtrsLine("wp_ptrs=(1,2,3,4294967296"));
+  EXPECT_FALSE(IsRacingLinePtrsLine("wp_ptrs=(1,2,3,1)"));
+  EXPECT_FALSE(IsRacingLinePtrsLine("wp_ptrs=(1 ,2,3,0)"));
+  EXPECT_FALSE(IsRacingLinePtrsLine("wp_ptrs=(1,2,3)"));
+  EXPECT_EQ(AcceptedValues(" 0.5\n-1\n.5\nx\n\n1d-3 y\n2E+1\n"),
+            (std::vector<float>{0.5f, 0.001f, 20.0f}));
+}
+
+const char kAiw[] =
+    "[Waypoint]\r\n"
+    "wp_galpha=(0.1000)\r\n"
+    "wp_ptrs=(1,2,3,0)\r\n"
+    "wp_galpha=(0.2)\r\n"
+    "wp_ptrs=(1,2,3,1)\r\n"
+    "WP_GALPHA=(0.3)\n"
+    "wp_ptrs=(1,2,3,0)\n"
+    "wp_ptrs=(1,2,3,0)";
+
+TEST(UsageLawsTest, ExtractLawsCatchWrongValues) {
+  EXPECT_EQ(CheckExtractLaws(kAiw, "0.1000\r\n0.3\r\n"), "");
+  EXPECT_EQ(CheckExtractLaws("wp_galpha=0.5)\nwp_ptrs=(1,2,3,0)\n", "wp_galpha=0.5\r\n"), "");
+  EXPECT_EQ(CheckExtractLaws("", ""), "");
+  for (std::string wrong : {"0.1000\n", "0.1000\r\n0.4\r\n", "0.1000\r\n0.3\r\n0.2\r\n0.1000\r\n",
+                            "\r\n", "0.1000)\r\n", "0.1\r\n"}) {
+    EXPECT_NE(CheckExtractLaws(kAiw, wrong), "") << "output '" << Printable(wrong) << "'";
+  }
+}
+
+TEST(UsageLawsTest, WriteBackLawsCatchWrongRewrites) {
+  const std::string values = "0.15625\n7\n1\n1\n";
+  const std::string right =
+      CrLf({"[Waypoint]", "wp_galpha=(0.1563)", "wp_ptrs=(1,2,3,0)", "wp_ptrs=(1,2,3,1)",
+            "wp_galpha=(7.0000)", "wp_ptrs=(1,2,3,0)", "wp_galpha=(1.0000)", "wp_ptrs=(1,2,3,0)"});
+  EXPECT_EQ(CheckWriteBackLaws(values, kAiw, Status::Ok(), right), "");
+  const std::vector<std::string> wrongs = {
+      // An exact half rounded to even.
+      CrLf({"[Waypoint]", "wp_galpha=(0.1562)", "wp_ptrs=(1,2,3,0)", "wp_ptrs=(1,2,3,1)",
+            "wp_galpha=(7.0000)", "wp_ptrs=(1,2,3,0)", "wp_galpha=(1.0000)", "wp_ptrs=(1,2,3,0)"}),
+      // A racing-line waypoint left without its value.
+      CrLf({"[Waypoint]", "wp_galpha=(0.1563)", "wp_ptrs=(1,2,3,0)", "wp_ptrs=(1,2,3,1)",
+            "wp_galpha=(7.0000)", "wp_ptrs=(1,2,3,0)", "wp_ptrs=(1,2,3,0)"}),
+      // A value given to the pit lane.
+      CrLf({"[Waypoint]", "wp_galpha=(0.1563)", "wp_ptrs=(1,2,3,0)", "wp_galpha=(7.0000)",
+            "wp_ptrs=(1,2,3,1)", "wp_galpha=(1.0000)", "wp_ptrs=(1,2,3,0)", "wp_ptrs=(1,2,3,0)"}),
+      // An old galpha line kept.
+      CrLf({"[Waypoint]", "wp_galpha=(0.1563)", "wp_ptrs=(1,2,3,0)", "wp_galpha=(0.2)",
+            "wp_ptrs=(1,2,3,1)", "wp_galpha=(7.0000)", "wp_ptrs=(1,2,3,0)", "wp_galpha=(1.0000)",
+            "wp_ptrs=(1,2,3,0)"}),
+      // Another line changed, or its case.
+      CrLf({"[waypoint]", "wp_galpha=(0.1563)", "wp_ptrs=(1,2,3,0)", "wp_ptrs=(1,2,3,1)",
+            "wp_galpha=(7.0000)", "wp_ptrs=(1,2,3,0)", "wp_galpha=(1.0000)", "wp_ptrs=(1,2,3,0)"}),
+      // The last line without its CR LF.
+      right.substr(0, right.size() - 2),
+  };
+  for (const std::string& wrong : wrongs) {
+    EXPECT_NE(CheckWriteBackLaws(values, kAiw, Status::Ok(), wrong), "")
+        << "output '" << Printable(wrong) << "'";
+  }
+  EXPECT_NE(CheckWriteBackLaws(values, kAiw, Status::IoFailed("x"), right), "");
+
+  // A value out of range must be refused, the AIW file unchanged.
+  const std::string too_large = "0.5\n3.5e38\n";
+  EXPECT_EQ(CheckWriteBackLaws(too_large, kAiw, Status::Refused("r"), kAiw), "");
+  EXPECT_NE(CheckWriteBackLaws(too_large, kAiw, Status::Refused("r"), right), "");
+  EXPECT_NE(CheckWriteBackLaws(too_large, kAiw, Status::Ok(), kAiw), "");
+}
+
+}  // namespace
+}  // namespace vantrel::testing
