@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -104,5 +106,29 @@ TEST(WindowsSharingTest, AiwFileHeldOpenByAnotherProgramIsLeftUntouched) {
     EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
   }
 }
+
+TEST(WindowsSharingTest, AMomentaryHoldDoesNotStopTheWriteBack) {
+  // A virus scanner opens a new file for a moment, as this thread does:
+  // the move over the AIW file waits for it rather than failing.
+  ScopedTempDir dir;
+  const std::string aiw = dir.File("track.aiw");
+  WriteFile(aiw, kAiw);
+  WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
+  HANDLE held = ::CreateFileW(Wide(aiw).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::thread release([held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ::CloseHandle(held);
+  });
+  RunResult result = RunVantrel({dir.File("values.txt"), aiw});
+  release.join();
+
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(ReadFile(aiw), kAiwRewritten);
+  EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
+}
+
 }  // namespace
 }  // namespace vantrel::testing

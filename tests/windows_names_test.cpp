@@ -142,6 +142,29 @@ TEST(WindowsFileNameTest, PathsLongerThanMaxPathWorkInBothUsages) {
   }
 }
 
+TEST(WindowsFileNameTest, EverySpellingOfTheAiwFileIsRefusedAsValuesPath) {
+  ScopedTempDir dir;
+  std::filesystem::create_directory(dir.path() / "sub");
+  WriteFile(dir.File("track.aiw"), kAiw);
+  // Windows names are case-blind and take "/" and ".." as well.
+  for (const std::string& values :
+       Names{"TRACK.AIW", "Track.Aiw", ".\\track.aiw", "sub\\..\\track.aiw", "./sub/../track.aiw",
+             dir.File("track.aiw")}) {
+    SCOPED_TRACE("values path " + values);
+    RunOptions options;
+    options.args = {"track.aiw", values};
+    options.working_dir = Utf8(dir.path());
+    RunResult result = RunVantrel(options);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, "");
+    std::string expected = "vantrel: refusing to write the values over the AIW file: '";
+    expected.append(values).append("': it is the AIW file itself\n");
+    EXPECT_EQ(result.err, expected);
+    EXPECT_EQ(ReadFile(dir.File("track.aiw")), kAiw);
+    EXPECT_EQ(dir.Names(), (Names{"sub", "track.aiw"}));
+  }
+}
+
 TEST(WindowsFileNameTest, ErrorNamesTheFileInUtf8) {
   ScopedTempDir dir;
   const std::string missing = "\xE9\x88\xB4\xE9\xB9\xBF missing.aiw";

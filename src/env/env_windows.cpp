@@ -149,10 +149,10 @@ class ReplacementFile final : public OutputFile {
     if (kept_attributes_ != 0 && !::SetFileAttributesW(temp_path_.c_str(), kept_attributes_)) {
       return Failed("cannot set the attributes of");
     }
-    if (!::MoveFileExW(temp_path_.c_str(), target_.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return Status::OpenFailed(FileMessage(What("cannot replace", role_), shown_path_,
-                                            SystemErrorText(::GetLastError())));
+    DWORD error = MoveIntoPlace();
+    if (error != ERROR_SUCCESS) {
+      return Status::OpenFailed(
+          FileMessage(What("cannot replace", role_), shown_path_, SystemErrorText(error)));
     }
     committed_ = true;
     return Status::Ok();
@@ -163,6 +163,28 @@ class ReplacementFile final : public OutputFile {
     return Status::IoFailed(
         FileMessage(What(verb, role_), shown_path_, SystemErrorText(::GetLastError())));
   }
+
+  // Moves the temporary file over the target. A virus scanner or an
+  // indexer that has just opened either file makes the move fail for a
+  // moment, so a refused move is tried again for about half a second
+  // before its error is returned.
+  DWORD MoveIntoPlace() const {
+    DWORD delay_ms = 10;
+    for (int attempt = 0;; ++attempt) {
+      if (::MoveFileExW(temp_path_.c_str(), target_.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return ERROR_SUCCESS;
+      }
+      DWORD error = ::GetLastError();
+      bool transient = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+                       error == ERROR_LOCK_VIOLATION;
+      if (!transient || attempt == kMoveAttempts - 1) return error;
+      ::Sleep(delay_ms);
+      delay_ms = std::min<DWORD>(delay_ms * 2, 160);
+    }
+  }
+
+  static constexpr int kMoveAttempts = 6;  // waits of 10, 20, 40, 80 and 160 ms
 
   HANDLE handle_;
   std::wstring temp_path_;
