@@ -195,5 +195,22 @@ TEST(WindowsCommandLineTest, ArgumentsWithBlanksAndQuotesArriveWhole) {
   EXPECT_EQ(folder.err, "vantrel: cannot open values file for writing: '" + dir.File("my folder") +
                             "\\': Is a directory\n");
 }
+TEST(WindowsCommandLineTest, WildcardsAreNotExpanded) {
+  // Expanded, "*.aiw" would become "a.aiw b.aiw": the values of one AIW
+  // file written over the other.
+  ScopedTempDir dir;
+  WriteFile(dir.File("a.aiw"), kAiw);
+  WriteFile(dir.File("b.aiw"), kAiw);
+  RunOptions options;
+  options.args = {"*.aiw"};
+  options.working_dir = Utf8(dir.path());
+  RunResult result = RunVantrel(options);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err.rfind("vantrel: cannot open AIW file: '*.aiw': ", 0), 0u) << result.err;
+  EXPECT_EQ(ReadFile(dir.File("a.aiw")), kAiw);
+  EXPECT_EQ(ReadFile(dir.File("b.aiw")), kAiw);
+  EXPECT_EQ(dir.Names(), (Names{"a.aiw", "b.aiw"}));
+}
+
 }  // namespace
 }  // namespace vantrel::testing
