@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_target.h"
 #include "galpha/extract_galpha.h"
 #include "test_support.h"
 #include "usage_laws.h"
