@@ -1,15 +1,8 @@
-// Kills the built program with SIGKILL at random moments while it replaces
+// Kills the built program (SIGKILL, TerminateProcess) at random moments while it replaces
 // a large file, and checks that the file is always either wholly old or
 // wholly new. Slow: kept out of the sanitizer run.
 
 #include <gtest/gtest.h>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <cctype>
@@ -26,8 +19,6 @@
 
 namespace vantrel::testing {
 namespace {
-
-#ifndef _WIN32
 
 constexpr int kKills = 40;
 
@@ -51,33 +42,6 @@ std::string ManyValues() {
   return values;
 }
 
-// The program started on `args` in `folder`, its output thrown away.
-pid_t Start(const std::string& folder, const std::vector<std::string>& args) {
-  std::vector<std::string> words = args;
-  words.insert(words.begin(), VantrelBinary());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDOUT_FILENO);
-    ::dup2(null, STDERR_FILENO);
-    if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
-// Waits for `pid`; true when it was ended by SIGKILL.
-bool WaitKilled(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-  }
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
 struct KillOutcome {
   int killed_while_running = 0;  // the others had ended before the signal
   int old_content = 0;
@@ -97,13 +61,14 @@ KillOutcome KillRepeatedly(ScopedTempDir& dir, const std::string& target,
                            const std::vector<std::string>& other_files) {
   KillOutcome outcome;
   const std::string path = dir.File(target);
+  const std::string folder = dir.File("");
   // The shorter of two runs, so that a first run slowed by a cold cache
   // does not push most kills past the end.
   auto full_run = std::chrono::steady_clock::duration::max();
   for (int run = 0; run < 2; ++run) {
     WriteFile(path, old_content);
     const auto begin = std::chrono::steady_clock::now();
-    EXPECT_FALSE(WaitKilled(Start(dir.path().string(), args)));
+    EXPECT_FALSE(StartedVantrel(folder, args).Wait());
     full_run = std::min(full_run, std::chrono::steady_clock::now() - begin);
   }
   EXPECT_TRUE(ReadFile(path) == new_content) << "a run to completion went wrong";
@@ -121,10 +86,10 @@ KillOutcome KillRepeatedly(ScopedTempDir& dir, const std::string& target,
     WriteFile(path, old_content);
     const std::chrono::microseconds delay(static_cast<std::chrono::microseconds::rep>(
         random() % static_cast<std::uint64_t>(longest.count() + 1)));
-    const pid_t pid = Start(dir.path().string(), args);
+    StartedVantrel program(folder, args);
     std::this_thread::sleep_for(delay);
-    ::kill(pid, SIGKILL);
-    if (WaitKilled(pid)) ++outcome.killed_while_running;
+    program.Kill();
+    if (program.Wait()) ++outcome.killed_while_running;
 
     const std::string content = ReadFile(path);
     if (content == old_content) {
@@ -147,7 +112,7 @@ KillOutcome KillRepeatedly(ScopedTempDir& dir, const std::string& target,
     }
 
     // The next run is not disturbed by what the killed one left.
-    EXPECT_FALSE(WaitKilled(Start(dir.path().string(), args)));
+    EXPECT_FALSE(StartedVantrel(folder, args).Wait());
     EXPECT_TRUE(ReadFile(path) == new_content) << "run after kill " << kill;
     for (const std::string& name : dir.Names()) {
       if (is_temporary(name)) std::remove(dir.File(name).c_str());
@@ -161,12 +126,7 @@ KillOutcome KillRepeatedly(ScopedTempDir& dir, const std::string& target,
   return outcome;
 }
 
-#endif  // _WIN32
-
 TEST(CrashConsistencyTest, AKilledWriteBackLeavesTheOldOrTheNewAiwFile) {
-#ifdef _WIN32
-  GTEST_SKIP() << "SIGKILL and fork are POSIX only";
-#else
   ScopedTempDir dir;
   const std::string values = ManyValues();
   const std::string track = LargeTrack();
@@ -182,13 +142,9 @@ TEST(CrashConsistencyTest, AKilledWriteBackLeavesTheOldOrTheNewAiwFile) {
   // A good share of the kills must land while the program runs, or the test
   // proves little; how many depends on the load of the machine.
   EXPECT_GE(outcome.killed_while_running, kKills / 4);
-#endif
 }
 
 TEST(CrashConsistencyTest, AKilledExtractionLeavesTheOldOrTheNewValuesFile) {
-#ifdef _WIN32
-  GTEST_SKIP() << "SIGKILL and fork are POSIX only";
-#else
   ScopedTempDir dir;
   const std::string track = LargeTrack();
   WriteFile(dir.File("track.aiw"), track);
@@ -201,7 +157,6 @@ TEST(CrashConsistencyTest, AKilledExtractionLeavesTheOldOrTheNewValuesFile) {
                                        {"track.aiw", "values.txt"}, {"track.aiw"});
   EXPECT_EQ(outcome.torn, 0);
   EXPECT_GE(outcome.killed_while_running, kKills / 4);
-#endif
 }
 
 }  // namespace

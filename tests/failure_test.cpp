@@ -81,7 +81,7 @@ TEST_F(FailureTest, SizeLimitWhileWritingTheValuesFileKeepsTheOldOne) {
 }
 
 TEST_F(FailureTest, FullStandardOutputIsAnError) {
-  SKIP_UNLESS_POSIX("/dev/full is POSIX only");
+  SKIP_UNLESS_POSIX("/dev/full is POSIX only; the Windows tests cut a pipe instead");
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   Write("track.aiw", Track(10));
   RunResult result = Run({"track.aiw"}, 0, "/dev/full");
@@ -118,7 +118,7 @@ TEST_F(FailureTest, WritesThroughASymbolicLinkAndKeepsIt) {
 }
 
 TEST_F(FailureTest, KeepsPermissionBits) {
-  SKIP_UNLESS_POSIX("permission bits are POSIX only");
+  SKIP_UNLESS_POSIX("permission bits are POSIX only; the Windows tests check attributes");
   Write("track.aiw", Track(2));
   Write("values.txt", "0.5\r\n");
   const auto aiw_mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |

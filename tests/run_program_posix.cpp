@@ -82,4 +82,41 @@ RunResult RunVantrel(const RunOptions& options) {
   return result;
 }
 
+StartedVantrel::StartedVantrel(const std::string& working_dir,
+                               const std::vector<std::string>& args) {
+  std::vector<std::string> words = args;
+  words.insert(words.begin(), VantrelBinary());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    if (!working_dir.empty() && ::chdir(working_dir.c_str()) != 0) ::_exit(126);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  process_ = pid;
+}
+
+StartedVantrel::~StartedVantrel() { Wait(); }
+
+void StartedVantrel::Kill() {
+  if (!waited_) ::kill(static_cast<pid_t>(process_), SIGKILL);
+}
+
+bool StartedVantrel::Wait() {
+  if (!waited_) {
+    int status = 0;
+    while (::waitpid(static_cast<pid_t>(process_), &status, 0) < 0 && errno == EINTR) {
+    }
+    waited_ = true;
+    killed_ = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+  return killed_;
+}
+
 }  // namespace vantrel::testing

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "env/utf16.h"
 #include "test_support.h"
@@ -51,6 +52,13 @@ void AppendQuoted(const std::wstring& arg, std::wstring* line) {
     line->push_back(arg[i]);
   }
   line->push_back(L'"');
+}
+
+std::wstring CommandLine(const std::wstring& binary, const std::vector<std::string>& args) {
+  std::wstring line;
+  AppendQuoted(binary, &line);
+  for (const std::string& arg : args) AppendQuoted(Wide(arg), &line);
+  return line;
 }
 
 void ReadAll(HANDLE pipe, std::string* sink) {
@@ -101,9 +109,7 @@ RunResult RunVantrel(const RunOptions& options) {
                                   &inherit, OPEN_EXISTING, 0, nullptr));
 
   std::wstring binary = Wide(VantrelBinary());
-  std::wstring command_line;
-  AppendQuoted(binary, &command_line);
-  for (const std::string& arg : options.args) AppendQuoted(Wide(arg), &command_line);
+  std::wstring command_line = CommandLine(binary, options.args);
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -134,6 +140,53 @@ RunResult RunVantrel(const RunOptions& options) {
   result.exit_status =
       ::GetExitCodeProcess(process_handle.get(), &code) ? static_cast<int>(code) : -1;
   return result;
+}
+
+// The exit code TerminateProcess gives a killed program; the program's own
+// are 0 to 3.
+constexpr UINT kKilledExitCode = 0xDEAD;
+
+StartedVantrel::StartedVantrel(const std::string& working_dir,
+                               const std::vector<std::string>& args) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  Handle null_device(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                                   nullptr));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = startup.hStdOutput = startup.hStdError = null_device.get();
+  std::wstring binary = Wide(VantrelBinary());
+  std::wstring command_line = CommandLine(binary, args);
+  std::wstring folder = Wide(working_dir);
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(binary.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+    throw std::runtime_error("CreateProcessW failed for " + VantrelBinary() + ": error " +
+                             std::to_string(::GetLastError()));
+  }
+  ::CloseHandle(process.hThread);
+  process_ = reinterpret_cast<std::intptr_t>(process.hProcess);
+}
+
+StartedVantrel::~StartedVantrel() {
+  Wait();
+  ::CloseHandle(reinterpret_cast<HANDLE>(process_));
+}
+
+void StartedVantrel::Kill() {
+  if (!waited_) ::TerminateProcess(reinterpret_cast<HANDLE>(process_), kKilledExitCode);
+}
+
+bool StartedVantrel::Wait() {
+  if (!waited_) {
+    HANDLE process = reinterpret_cast<HANDLE>(process_);
+    ::WaitForSingleObject(process, INFINITE);
+    DWORD code = 0;
+    killed_ = ::GetExitCodeProcess(process, &code) && code == kKilledExitCode;
+    waited_ = true;
+  }
+  return killed_;
 }
 
 }  // namespace vantrel::testing

@@ -118,6 +118,28 @@ RunResult RunVantrel(std::vector<std::string> args);
 // The path of the built program.
 std::string VantrelBinary();
 
+// The built program, started without waiting for it, its output thrown
+// away: for tests that stop it part-way.
+class StartedVantrel {
+ public:
+  StartedVantrel(const std::string& working_dir, const std::vector<std::string>& args);
+  ~StartedVantrel();  // waits for the program
+  StartedVantrel(const StartedVantrel&) = delete;
+  StartedVantrel& operator=(const StartedVantrel&) = delete;
+
+  // Ends the program at once, as a crash or a power cut would (SIGKILL,
+  // TerminateProcess); nothing when it has ended already.
+  void Kill();
+
+  // Waits for the program; true when Kill() ended it before it was done.
+  bool Wait();
+
+ private:
+  std::intptr_t process_;  // a pid, or a process handle
+  bool waited_ = false;
+  bool killed_ = false;
+};
+
 // The usage text as it must reach standard output, byte for byte.
 extern const std::string kExpectedUsage;
 

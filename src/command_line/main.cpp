@@ -9,6 +9,16 @@
 #ifdef _WIN32
 #include "env/windows_args.h"
 
+#ifdef __MINGW32__
+// Arguments reach the tool as typed: the run-time library must not expand
+// "*.aiw" into file names, which would turn one AIW file into the values
+// file of another.
+extern "C" {
+extern int _dowildcard;
+int _dowildcard = 0;
+}
+#endif
+
 int wmain(int argc, wchar_t** argv);
 
 int wmain(int argc, wchar_t** argv) {

@@ -112,7 +112,9 @@ class ReplacementFile final : public OutputFile {
   }
 
   Status Write(std::string_view data) override {
-    return WriteAll(fd_, data, What("cannot write", role_), shown_path_);
+    Status status = WriteAll(fd_, data, What("cannot write", role_), shown_path_);
+    if (status.ok()) StartWriteback(data.size());
+    return status;
   }
 
   Status Commit() override {
@@ -136,6 +138,23 @@ class ReplacementFile final : public OutputFile {
   }
 
  private:
+  // Hands each few megabytes written to the disk at once, without waiting,
+  // so that the sync in Commit() finds little left to do: the disk writes
+  // while the rest of the file is being made. The sync is what makes the
+  // file durable; this only moves the work earlier.
+  void StartWriteback(std::size_t written) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    constexpr off_t kWritebackChunk = 8 << 20;
+    written_ += static_cast<off_t>(written);
+    if (written_ - handed_ >= kWritebackChunk) {
+      ::sync_file_range(fd_, handed_, written_ - handed_, SYNC_FILE_RANGE_WRITE);
+      handed_ = written_;
+    }
+#else
+    (void)written;
+#endif
+  }
+
   Status Failed(std::string_view verb) {
     return Status::IoFailed(FileMessage(What(verb, role_), shown_path_, ErrnoText(errno)));
   }
@@ -162,6 +181,8 @@ class ReplacementFile final : public OutputFile {
   uid_t owner_;
   gid_t group_;
   bool committed_ = false;
+  off_t written_ = 0;  // bytes written so far
+  off_t handed_ = 0;   // bytes handed to the disk early
 };
 
 // Follows symbolic links so that a replacement lands on the real file and

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "env/env.h"
-#include "env/utf16.h"
+#include "env/windows_error.h"
+#include "env/windows_path.h"
 
 namespace vantrel {
 namespace {
@@ -33,80 +34,10 @@ constexpr DWORD kKeptAttributes =
 const char kFolderReason[] = "Is a directory";
 const char kReadOnlyReason[] = "The file is read-only.";
 
-std::wstring Wide(std::string_view utf8) {
-  std::u16string units = Utf8ToUtf16(utf8);
-  return std::wstring(units.begin(), units.end());
-}
-
-std::string Narrow(std::wstring_view wide) {
-  return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
-}
-
-// The system's text for an error, on one line.
-std::string ErrorText(DWORD error) {
-  wchar_t* buffer = nullptr;
-  DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text;
-  if (length > 0 && buffer != nullptr) text.assign(buffer, length);
-  if (buffer != nullptr) ::LocalFree(buffer);
-  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
-    text.pop_back();
-  }
-  std::replace(text.begin(), text.end(), L'\r', L' ');
-  std::replace(text.begin(), text.end(), L'\n', L' ');
-  if (text.empty()) return "error " + std::to_string(error);
-  return Narrow(text);
-}
-
 std::string What(std::string_view verb, FileRole role, std::string_view tail = {}) {
   std::string what(verb);
   what.append(" ").append(RoleName(role)).append(tail);
   return what;
-}
-
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-// Whether `path` names something in the device namespace ("\\.\pipe\x",
-// "\\.\NUL", "\\.\COM1"), not a file on a drive ("\\.\C:\x"). Such
-// a name is opened only once, to be written: merely looking at a named
-// pipe takes up the pipe instance its writer is waiting for.
-bool IsDeviceNamespace(std::wstring_view path) {
-  if (path.size() < 4 || !IsSeparator(path[0]) || !IsSeparator(path[1]) || path[2] != L'.' ||
-      !IsSeparator(path[3])) {
-    return false;
-  }
-  std::wstring_view rest = path.substr(4);
-  bool drive = rest.size() >= 2 && rest[1] == L':' &&
-               ((rest[0] >= L'a' && rest[0] <= L'z') || (rest[0] >= L'A' && rest[0] <= L'Z'));
-  return !drive;
-}
-
-// The most characters a path may have before it needs the "\\?\" form,
-// with room for the suffix of a temporary file beside it.
-constexpr std::size_t kShortPathLimit = MAX_PATH - 24;
-
-// The path handed to the system: a long path in its "\\?\" form, which
-// lifts the limit of MAX_PATH characters that the plain form has.
-std::wstring SystemPath(std::string_view utf8) {
-  std::wstring wide = Wide(utf8);
-  if (wide.size() < kShortPathLimit || IsDeviceNamespace(wide)) return wide;
-  if (wide.size() >= 4 && IsSeparator(wide[0]) && IsSeparator(wide[1]) && wide[2] == L'?') {
-    return wide;
-  }
-  DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (length == 0) return wide;
-  std::wstring full(length, L'\0');
-  length = ::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
-  if (length == 0 || length >= full.size()) return wide;
-  full.resize(length);
-  if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
-  if (full.size() >= 3 && full[0] == L'\\' && full[1] == L'\\' && full[2] != L'.' &&
-      full[2] != L'?') {
-    return L"\\\\?\\UNC\\" + full.substr(2);
-  }
-  return wide;
 }
 
 bool IsFolder(const std::wstring& path) {
@@ -121,7 +52,7 @@ Status WriteAll(HANDLE handle, std::string_view data, const std::string& what,
     DWORD chunk = static_cast<DWORD>(std::min(data.size(), kMaxTransfer));
     DWORD written = 0;
     if (!::WriteFile(handle, data.data(), chunk, &written, nullptr)) {
-      return Status::IoFailed(FileMessage(what, path, ErrorText(::GetLastError())));
+      return Status::IoFailed(FileMessage(what, path, SystemErrorText(::GetLastError())));
     }
     if (written == 0) return Status::IoFailed(FileMessage(what, path, "nothing was written"));
     data.remove_prefix(written);
@@ -143,7 +74,8 @@ class WindowsInputFile final : public InputFile {
       *count = 0;
       // A pipe whose writer has gone is at its end.
       if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return Status::Ok();
-      return Status::IoFailed(FileMessage(What("cannot read", role_), path_, ErrorText(error)));
+      return Status::IoFailed(
+          FileMessage(What("cannot read", role_), path_, SystemErrorText(error)));
     }
     *count = got;
     return Status::Ok();
@@ -171,7 +103,7 @@ class DirectOutputFile final : public OutputFile {
     HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
     if (!::CloseHandle(handle)) {
-      return Status::IoFailed(FileMessage(what_, path_, ErrorText(::GetLastError())));
+      return Status::IoFailed(FileMessage(what_, path_, SystemErrorText(::GetLastError())));
     }
     return Status::Ok();
   }
@@ -217,10 +149,10 @@ class ReplacementFile final : public OutputFile {
     if (kept_attributes_ != 0 && !::SetFileAttributesW(temp_path_.c_str(), kept_attributes_)) {
       return Failed("cannot set the attributes of");
     }
-    if (!::MoveFileExW(temp_path_.c_str(), target_.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DWORD error = MoveIntoPlace();
+    if (error != ERROR_SUCCESS) {
       return Status::OpenFailed(
-          FileMessage(What("cannot replace", role_), shown_path_, ErrorText(::GetLastError())));
+          FileMessage(What("cannot replace", role_), shown_path_, SystemErrorText(error)));
     }
     committed_ = true;
     return Status::Ok();
@@ -229,8 +161,30 @@ class ReplacementFile final : public OutputFile {
  private:
   Status Failed(std::string_view verb) {
     return Status::IoFailed(
-        FileMessage(What(verb, role_), shown_path_, ErrorText(::GetLastError())));
+        FileMessage(What(verb, role_), shown_path_, SystemErrorText(::GetLastError())));
   }
+
+  // Moves the temporary file over the target. A virus scanner or an
+  // indexer that has just opened either file makes the move fail for a
+  // moment, so a refused move is tried again for about half a second
+  // before its error is returned.
+  DWORD MoveIntoPlace() const {
+    DWORD delay_ms = 10;
+    for (int attempt = 0;; ++attempt) {
+      if (::MoveFileExW(temp_path_.c_str(), target_.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return ERROR_SUCCESS;
+      }
+      DWORD error = ::GetLastError();
+      bool transient = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+                       error == ERROR_LOCK_VIOLATION;
+      if (!transient || attempt == kMoveAttempts - 1) return error;
+      ::Sleep(delay_ms);
+      delay_ms = std::min<DWORD>(delay_ms * 2, 160);
+    }
+  }
+
+  static constexpr int kMoveAttempts = 6;  // waits of 10, 20, 40, 80 and 160 ms
 
   HANDLE handle_;
   std::wstring temp_path_;
@@ -350,7 +304,7 @@ class WindowsEnv final : public Env {
     HANDLE temp = CreateTempFile(target, &temp_path, &error);
     if (temp == INVALID_HANDLE_VALUE) {
       return Status::OpenFailed(FileMessage(What(exists ? "cannot replace" : "cannot create", role),
-                                            path, ErrorText(error)));
+                                            path, SystemErrorText(error)));
     }
     *file = std::make_unique<ReplacementFile>(temp, std::move(temp_path), std::move(target), path,
                                               role, kept_attributes);
@@ -421,7 +375,7 @@ class WindowsEnv final : public Env {
   static Status OpenFailed(const std::string& what, const std::string& path,
                            const std::wstring& wide, DWORD error) {
     if (IsFolder(wide)) return Status::OpenFailed(FileMessage(what, path, kFolderReason));
-    return Status::OpenFailed(FileMessage(what, path, ErrorText(error)));
+    return Status::OpenFailed(FileMessage(what, path, SystemErrorText(error)));
   }
 
   DirectOutputFile stdout_;

@@ -14,12 +14,4 @@ std::string Folded(std::string_view text) {
   return folded;
 }
 
-bool StartsWithFolded(std::string_view text, std::string_view lower_key) {
-  if (text.size() < lower_key.size()) return false;
-  for (std::size_t i = 0; i < lower_key.size(); ++i) {
-    if (FoldByte(text[i]) != lower_key[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace vantrel

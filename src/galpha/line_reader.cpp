@@ -3,35 +3,41 @@
 #include <cstring>
 
 namespace vantrel {
+namespace {
+
+// A buffer of `size` bytes and the padding a mask may read past its end,
+// zeroed so that no byte read is ever undefined.
+std::unique_ptr<char[]> NewBuffer(std::size_t size) {
+  return std::unique_ptr<char[]>(new char[size + kMaskBytes]());
+}
+
+}  // namespace
 
 LineReader::LineReader(InputFile& file, std::size_t block_size)
-    : file_(file), buffer_(new char[block_size]), capacity_(block_size) {}
+    : file_(file), buffer_(NewBuffer(block_size)), capacity_(block_size) {}
 
-bool LineReader::Next(std::string_view* line) {
-  for (;;) {
-    const char* start = buffer_.get() + begin_;
-    const std::size_t unread = end_ - begin_;
-    if (scanned_ < unread) {
-      const void* found = std::memchr(start + scanned_, '\n', unread - scanned_);
-      if (found != nullptr) {
-        std::size_t length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
-        begin_ += length + 1;
-        scanned_ = 0;
-        if (length > 0 && start[length - 1] == '\r') --length;
-        *line = std::string_view(start, length);
-        return true;
-      }
-      scanned_ = unread;
+bool LineReader::ReadAndNext(std::string_view* line) {
+  while (feeds_ == 0) {
+    const std::size_t unscanned = end_ - scanned_;
+    if (unscanned >= kMaskBytes) {
+      ScanMask(kMaskBytes);
+      continue;
     }
-    if (!Fill()) {
-      if (!status_.ok() || begin_ == end_) return false;
-      // The last line has no line feed; a carriage return ending it is text.
-      *line = std::string_view(buffer_.get() + begin_, end_ - begin_);
-      begin_ = end_;
-      scanned_ = 0;
-      return true;
+    if (Fill()) continue;
+    // Nothing more to read, at the end of the file or after a read error:
+    // the lines already read are still delivered.
+    if (unscanned > 0) {
+      ScanMask(unscanned);
+      continue;
     }
+    if (!status_.ok() || begin_ == end_) return false;
+    // The last line has no line feed; a carriage return ending it is text.
+    *line = std::string_view(buffer_.get() + begin_, end_ - begin_);
+    line_with_end_ = *line;
+    begin_ = end_;
+    return true;
   }
+  return Next(line);
 }
 
 bool LineReader::Fill() {
@@ -39,12 +45,13 @@ bool LineReader::Fill() {
   const std::size_t unread = end_ - begin_;
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, unread);
+    scanned_ -= begin_;
     begin_ = 0;
     end_ = unread;
   }
   if (end_ == capacity_) {
     std::size_t grown = capacity_ * 2;
-    std::unique_ptr<char[]> bigger(new char[grown]);
+    std::unique_ptr<char[]> bigger = NewBuffer(grown);
     std::memcpy(bigger.get(), buffer_.get(), end_);
     buffer_ = std::move(bigger);
     capacity_ = grown;

@@ -10,7 +10,7 @@ LineWriter::LineWriter(OutputFile& file, std::size_t buffer_size)
       capacity_(buffer_size),
       interactive_(file.IsInteractive()) {}
 
-void LineWriter::WriteLine(std::string_view line) {
+void LineWriter::WriteLineSlowly(std::string_view line) {
   Append(line);
   Append("\r\n");
   LineEnded();

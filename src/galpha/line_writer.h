@@ -2,6 +2,7 @@
 #define VANTREL_GALPHA_LINE_WRITER_H_
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -21,7 +22,17 @@ class LineWriter {
   explicit LineWriter(OutputFile& file, std::size_t buffer_size = kDefaultBufferSize);
 
   // Writes `line` followed by CR LF.
-  void WriteLine(std::string_view line);
+  void WriteLine(std::string_view line) {
+    if (line.size() + 2 <= capacity_ - size_ && !interactive_) {
+      // The common case, inline: the line fits in the buffer.
+      std::memcpy(buffer_.get() + size_, line.data(), line.size());
+      size_ += line.size();
+      buffer_[size_++] = '\r';
+      buffer_[size_++] = '\n';
+      return;
+    }
+    WriteLineSlowly(line);
+  }
 
   // Writes `text` with every line feed written as CR LF.
   void WriteText(std::string_view text);
@@ -33,6 +44,7 @@ class LineWriter {
   const Status& status() const { return status_; }
 
  private:
+  void WriteLineSlowly(std::string_view line);
   void Append(std::string_view bytes);
   void LineEnded();
 

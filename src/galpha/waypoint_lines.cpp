@@ -1,12 +1,7 @@
 #include "galpha/waypoint_lines.h"
 
-#include "galpha/case_fold.h"
-
 namespace vantrel {
 namespace {
-
-constexpr std::string_view kGalphaKey = "wp_galpha";
-constexpr std::string_view kPtrsKey = "wp_ptrs=(";
 
 // White space as the C library's isspace() has it in the neutral locale.
 constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -32,8 +27,6 @@ bool ReadInteger(std::string_view line, std::size_t* pos, std::int32_t* value) {
 
 }  // namespace
 
-bool IsGalphaLine(std::string_view line) { return StartsWithFolded(line, kGalphaKey); }
-
 bool TakeGalphaValue(std::string_view galpha_line, std::string_view* value) {
   std::string_view text = galpha_line;
   std::size_t open = text.find('(');
@@ -44,8 +37,7 @@ bool TakeGalphaValue(std::string_view galpha_line, std::string_view* value) {
   return true;
 }
 
-bool ReadPtrsLine(std::string_view line, std::array<std::int32_t, 4>* values) {
-  if (!StartsWithFolded(line, kPtrsKey)) return false;
+bool ReadPtrsIntegers(std::string_view line, std::array<std::int32_t, 4>* values) {
   std::size_t pos = kPtrsKey.size();
   for (std::size_t n = 0; n < values->size(); ++n) {
     if (n > 0) {

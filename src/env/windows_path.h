@@ -1,0 +1,29 @@
+#ifndef VANTREL_ENV_WINDOWS_PATH_H_
+#define VANTREL_ENV_WINDOWS_PATH_H_
+
+// Paths as the Windows file functions take them: UTF-16, and in the long
+// "\\?\" form where the plain form would pass MAX_PATH characters.
+
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+std::wstring Wide(std::string_view utf8);
+std::string Narrow(std::wstring_view wide);
+
+// Whether `path` names something in the device namespace ("\\.\pipe\x",
+// "\\.\NUL", "\\.\COM1") rather than a file on a drive ("\\.\C:\x").
+// Such a name must be opened only once, to be written: merely looking at a
+// named pipe takes up the pipe instance its writer is waiting for.
+bool IsDeviceNamespace(std::wstring_view path);
+
+// The path to hand to the system for the UTF-8 `path`: as it is when short
+// (with room for a temporary file's suffix) or in the device namespace;
+// otherwise made absolute in its "\\?\" or "\\?\UNC\" form, which lifts the
+// MAX_PATH limit.
+std::wstring SystemPath(std::string_view path);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_ENV_WINDOWS_PATH_H_

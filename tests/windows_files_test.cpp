@@ -1,0 +1,134 @@
+// End-to-end tests of what Windows keeps about a file besides its bytes:
+// the read-only and hidden attributes, and the sharing modes of another
+// program that holds it open.
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_support.h"
+#include "windows_support.h"
+
+namespace vantrel::testing {
+namespace {
+
+TEST(WindowsAttributeTest, ReadOnlyAiwFileIsRefusedAndLeftUntouched) {
+  ScopedTempDir dir;
+  const std::string aiw = dir.File("track.aiw");
+  WriteFile(aiw, kAiw);
+  WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
+  ScopedAttribute read_only(aiw, FILE_ATTRIBUTE_READONLY);
+  ASSERT_TRUE(read_only.set());
+
+  RunResult result = RunVantrel({dir.File("values.txt"), aiw});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.out, kExpectedUsage);
+  EXPECT_EQ(result.err.rfind("vantrel: cannot open AIW file for writing: '" + aiw + "': ", 0), 0u)
+      << result.err;
+  EXPECT_EQ(ReadFile(aiw), kAiw);
+  EXPECT_NE(Attributes(aiw) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
+}
+
+TEST(WindowsAttributeTest, ReadOnlyValuesFileIsRefusedAndLeftUntouched) {
+  ScopedTempDir dir;
+  const std::string values = dir.File("values.txt");
+  WriteFile(dir.File("track.aiw"), kAiw);
+  WriteFile(values, "old\r\n");
+  ScopedAttribute read_only(values, FILE_ATTRIBUTE_READONLY);
+  ASSERT_TRUE(read_only.set());
+
+  RunResult result = RunVantrel({dir.File("track.aiw"), values});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.out, kExpectedUsage);
+  EXPECT_NE(result.err.find("cannot open values file for writing"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(ReadFile(values), "old\r\n");
+  EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
+}
+
+TEST(WindowsAttributeTest, HiddenAiwFileStaysHiddenAfterWriteBack) {
+  ScopedTempDir dir;
+  const std::string aiw = dir.File("track.aiw");
+  WriteFile(aiw, kAiw);
+  WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
+  ScopedAttribute hidden(aiw, FILE_ATTRIBUTE_HIDDEN);
+  if (!hidden.set()) GTEST_SKIP() << "this file system does not keep the hidden attribute";
+
+  RunResult result = RunVantrel({dir.File("values.txt"), aiw});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(ReadFile(aiw), kAiwRewritten);
+  EXPECT_NE(Attributes(aiw) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+TEST(WindowsSharingTest, AiwFileHeldOpenByAnotherProgramIsLeftUntouched) {
+  // How another program may hold the AIW file, and the step that then fails.
+  struct Case {
+    DWORD share;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      // An editor that locks its file: it cannot be opened for writing.
+      {FILE_SHARE_READ, "vantrel: cannot open AIW file for writing: '"},
+      // Writers allowed but not deletion: the new file is written, and the
+      // move over the old one fails, so the temporary file must go.
+      {FILE_SHARE_READ | FILE_SHARE_WRITE, "vantrel: cannot replace AIW file: '"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("share mode " + std::to_string(c.share));
+    ScopedTempDir dir;
+    const std::string aiw = dir.File("track.aiw");
+    WriteFile(aiw, kAiw);
+    WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
+    HANDLE held = ::CreateFileW(Wide(aiw).c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    RunResult result = RunVantrel({dir.File("values.txt"), aiw});
+    ::CloseHandle(held);
+
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, kExpectedUsage);
+    std::string prefix = c.error;
+    prefix.append(aiw).append("': ");
+    EXPECT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
+    EXPECT_EQ(ReadFile(aiw), kAiw);
+    EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
+  }
+}
+
+TEST(WindowsSharingTest, AMomentaryHoldDoesNotStopTheWriteBack) {
+  // A virus scanner opens a new file for a moment, as this thread does:
+  // the move over the AIW file waits for it rather than failing.
+  ScopedTempDir dir;
+  const std::string aiw = dir.File("track.aiw");
+  WriteFile(aiw, kAiw);
+  WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
+  HANDLE held = ::CreateFileW(Wide(aiw).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::thread release([held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ::CloseHandle(held);
+  });
+  RunResult result = RunVantrel({dir.File("values.txt"), aiw});
+  release.join();
+
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(ReadFile(aiw), kAiwRewritten);
+  EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
+}
+
+}  // namespace
+}  // namespace vantrel::testing

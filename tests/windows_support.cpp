@@ -1,0 +1,133 @@
+#include "windows_support.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+
+#include "env/utf16.h"
+#include "test_support.h"
+
+namespace vantrel::testing {
+
+const std::string kAiw = CrLf({
+    "[Waypoint]",
+    "trackName=Test",
+    "wp_pos=(1.0,2.0,3.0)",
+    "wp_galpha=(0.2500)",
+    "wp_ptrs=(1,2,-1,0)",
+    "wp_pos=(4.0,5.0,6.0)",
+    "WP_GALPHA=(0.5000)",
+    "wp_ptrs=(2,3,-1,1)",
+    "wp_pos=(7.0,8.0,9.0)",
+    "wp_galpha=(0.7500)",
+    "wp_ptrs=(3,4,-1,0)",
+});
+
+const std::string kAiwRewritten = CrLf({
+    "[Waypoint]",
+    "trackName=Test",
+    "wp_pos=(1.0,2.0,3.0)",
+    "wp_galpha=(0.1250)",
+    "wp_ptrs=(1,2,-1,0)",
+    "wp_pos=(4.0,5.0,6.0)",
+    "wp_ptrs=(2,3,-1,1)",
+    "wp_pos=(7.0,8.0,9.0)",
+    "wp_galpha=(1.0000)",
+    "wp_ptrs=(3,4,-1,0)",
+});
+
+std::string Track(int waypoints, std::string* values) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < waypoints; ++i) {
+    std::string value = "0." + std::to_string(1000 + i % 9000);
+    lines.push_back("wp_galpha=(" + value + ")");
+    lines.push_back("wp_ptrs=(" + std::to_string(i) + ",1,-1,0)");
+    values->append(value).append("\r\n");
+  }
+  return CrLf(lines);
+}
+
+std::wstring Wide(const std::string& utf8) {
+  std::u16string units = Utf8ToUtf16(utf8);
+  return std::wstring(units.begin(), units.end());
+}
+
+std::string Utf8(const std::filesystem::path& path) {
+  std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::wstring LongForm(const std::string& path) {
+  std::wstring form = L"\\\\?\\";
+  form.append(Wide(path));
+  return form;
+}
+
+unsigned long Attributes(const std::string& path) {
+  return ::GetFileAttributesW(Wide(path).c_str());
+}
+
+ScopedAttribute::ScopedAttribute(std::string path, unsigned long attribute)
+    : path_(std::move(path)), attribute_(attribute) {
+  DWORD old = Attributes(path_);
+  set_ = old != INVALID_FILE_ATTRIBUTES &&
+         ::SetFileAttributesW(Wide(path_).c_str(), old | attribute_) != 0 &&
+         (Attributes(path_) & attribute_) != 0;
+}
+
+ScopedAttribute::~ScopedAttribute() {
+  DWORD now = Attributes(path_);
+  if (now != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesW(Wide(path_).c_str(), now & ~attribute_);
+}
+
+std::string PipeName(std::string_view what) {
+  std::string name = "\\\\.\\pipe\\vantrel-test-";
+  name.append(std::to_string(::GetCurrentProcessId())).append("-").append(what);
+  return name;
+}
+
+PipeReader::PipeReader(std::string name, std::size_t limit) : name_(std::move(name)) {
+  pipe_ = ::CreateNamedPipeW(Wide(name_).c_str(), PIPE_ACCESS_INBOUND,
+                             PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0,
+                             nullptr);
+  if (pipe_ == INVALID_HANDLE_VALUE) return;
+  thread_ = std::thread([this, limit] {
+    if (::ConnectNamedPipe(pipe_, nullptr) || ::GetLastError() == ERROR_PIPE_CONNECTED) {
+      char buffer[4096];
+      DWORD got = 0;
+      while (received_.size() < limit &&
+             ::ReadFile(pipe_, buffer,
+                        static_cast<DWORD>(std::min(sizeof buffer, limit - received_.size())), &got,
+                        nullptr) &&
+             got > 0) {
+        received_.append(buffer, got);
+      }
+    }
+    ::CloseHandle(pipe_);
+  });
+}
+
+PipeReader::~PipeReader() { Finish(); }
+
+const std::string& PipeReader::Received() {
+  Finish();
+  return received_;
+}
+
+void PipeReader::Finish() {
+  if (!thread_.joinable()) return;
+  // A client that never came would leave the thread waiting for one: be
+  // that client. Once a client has come, this open fails harmlessly.
+  HANDLE client = ::CreateFileW(Wide(name_).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (client != INVALID_HANDLE_VALUE) ::CloseHandle(client);
+  thread_.join();
+}
+
+}  // namespace vantrel::testing
