@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "env/background_sync_posix.h"
 #include "env/env.h"
 
 namespace vantrel {
@@ -107,17 +109,25 @@ class ReplacementFile final : public OutputFile {
         group_(original.st_gid) {}
 
   ~ReplacementFile() override {
+    background_sync_.Stop();
     if (fd_ >= 0) ::close(fd_);
     if (!committed_) ::unlink(temp_path_.c_str());
   }
 
   Status Write(std::string_view data) override {
     Status status = WriteAll(fd_, data, What("cannot write", role_), shown_path_);
-    if (status.ok()) StartWriteback(data.size());
+    if (status.ok()) {
+      written_ += data.size();
+      background_sync_.Written(written_);
+    }
     return status;
   }
 
   Status Commit() override {
+    if (int error = background_sync_.Stop(); error != 0) {
+      errno = error;
+      return Failed("cannot sync");
+    }
     if (::fsync(fd_) != 0) return Failed("cannot sync");
     if (keep_mode_) {
       if (::fchmod(fd_, mode_) != 0) return Failed("cannot set the permissions of");
@@ -138,23 +148,6 @@ class ReplacementFile final : public OutputFile {
   }
 
  private:
-  // Hands each few megabytes written to the disk at once, without waiting,
-  // so that the sync in Commit() finds little left to do: the disk writes
-  // while the rest of the file is being made. The sync is what makes the
-  // file durable; this only moves the work earlier.
-  void StartWriteback(std::size_t written) {
-#ifdef SYNC_FILE_RANGE_WRITE
-    constexpr off_t kWritebackChunk = 8 << 20;
-    written_ += static_cast<off_t>(written);
-    if (written_ - handed_ >= kWritebackChunk) {
-      ::sync_file_range(fd_, handed_, written_ - handed_, SYNC_FILE_RANGE_WRITE);
-      handed_ = written_;
-    }
-#else
-    (void)written;
-#endif
-  }
-
   Status Failed(std::string_view verb) {
     return Status::IoFailed(FileMessage(What(verb, role_), shown_path_, ErrnoText(errno)));
   }
@@ -181,8 +174,8 @@ class ReplacementFile final : public OutputFile {
   uid_t owner_;
   gid_t group_;
   bool committed_ = false;
-  off_t written_ = 0;  // bytes written so far
-  off_t handed_ = 0;   // bytes handed to the disk early
+  std::uint64_t written_ = 0;
+  BackgroundSync background_sync_{fd_};
 };
 
 // Follows symbolic links so that a replacement lands on the real file and

@@ -250,7 +250,8 @@ class WindowsEnv final : public Env {
   Status OpenForReading(const std::string& path, FileRole role,
                         std::unique_ptr<InputFile>* file) override {
     const std::wstring wide = SystemPath(path);
-    // Sharing deletion lets the file be replaced while it is being read.
+    // Shared for writing as well: the write-back opens the AIW file for
+    // writing, to check that it may, while this handle is still open.
     HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {

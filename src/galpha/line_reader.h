@@ -4,8 +4,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "env/env.h"
 #include "env/status.h"
@@ -48,6 +50,13 @@ class LineReader {
   // nothing for a last line without a line feed. Valid as long as the line.
   std::string_view LineWithEnd() const { return line_with_end_; }
 
+  // Has `hook` called before each read of the file that may move or
+  // overwrite the bytes of lines already delivered. Until then the views of
+  // all lines delivered since the last call stay valid, and consecutive
+  // lines with their ends lie next to each other: a caller can copy a run of
+  // them at once.
+  void SetBeforeRead(std::function<void()> hook) { before_read_ = std::move(hook); }
+
   const Status& status() const { return status_; }
 
  private:
@@ -89,6 +98,7 @@ class LineReader {
   std::size_t end_ = 0;        // end of the bytes read
   bool at_end_ = false;
   std::string_view line_with_end_;
+  std::function<void()> before_read_;
   Status status_;
 };
 

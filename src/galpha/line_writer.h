@@ -34,6 +34,12 @@ class LineWriter {
     WriteLineSlowly(line);
   }
 
+  // Writes `lines` as they are: whole lines, each already ending in CR LF.
+  void WriteLines(std::string_view lines) {
+    Append(lines);
+    LineEnded();
+  }
+
   // Writes `text` with every line feed written as CR LF.
   void WriteText(std::string_view text);
 

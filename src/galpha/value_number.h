@@ -12,6 +12,10 @@ namespace vantrel {
 // without digits is not part of it. 0 when `text` does not begin with a digit.
 std::size_t ValueNumberLength(std::string_view text);
 
+// The nearest double to `number`, a whole value number as ValueNumberLength
+// delimits it; infinity when it is too large for a double.
+double NearestDouble(std::string_view number);
+
 // Converts the value number at the start of `text` to the nearest double and
 // that to the nearest 32-bit float. "." is always the point; no locale is
 // consulted. Returns false when `text` does not begin with a digit. A value

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "usage_laws.h"
 
 namespace vantrel {
 namespace {
@@ -96,6 +97,43 @@ TEST(WriteGalphaValuesTest, GivesTheLastLineALineEnd) {
   env.files["track.aiw"] = "wp_galpha=(0.1)\nwp_ptrs=(1,2,3,0)";
   ASSERT_TRUE(WriteGalphaValues(env, "values.txt", "track.aiw").ok());
   EXPECT_EQ(env.files["track.aiw"], "wp_galpha=(0.5000)\r\nwp_ptrs=(1,2,3,0)\r\n");
+}
+
+TEST(WriteGalphaValuesTest, KeepsLongRunsOfLinesAcrossReads) {
+  // Lines kept as read are copied in runs straight from the reader's buffer;
+  // a file much larger than the buffer, with LF-only lines and lone CRs
+  // among the CR LF ones, must come out as line-by-line rewriting gives it.
+  std::string aiw;
+  for (int i = 0; i < 15000; ++i) {
+    const std::string n = std::to_string(i);
+    aiw += "[Waypoint]\r\nwp_pos=(" + n + ",1.5,2.25)\r\n";
+    aiw += (i % 7 == 0) ? "wp_width=(6.5,6.5)\n" : "wp_width=(6.5,6.5)\r\n";
+    aiw += (i % 11 == 0) ? "text\rwith a lone CR\r\n" : "wp_galpha=(0.1)\r\n";
+    aiw += "wp_cname=(GENERAL)\r\nwp_ptrs=(" + n + ",1,-1," + (i % 10 == 9 ? "1" : "0") + ")\r\n";
+  }
+  aiw += "[TRACK_END]";  // and a last line without a line end
+  const std::string values = "0.25\n0.5\n0.75\n";
+
+  std::string expected;
+  int used = 0;
+  for (const std::string& line : testing::SplitLines(aiw)) {
+    if (testing::IsGalpha(line)) continue;
+    if (testing::IsRacingLinePtrsLine(line) && used < 3) {
+      expected +=
+          std::vector<std::string>{"wp_galpha=(0.2500)\r\n", "wp_galpha=(0.5000)\r\n",
+                                   "wp_galpha=(0.7500)\r\n"}[static_cast<std::size_t>(used++)];
+    }
+    expected += line + "\r\n";
+  }
+  for (std::size_t chunk : {SIZE_MAX, std::size_t{4093}, std::size_t{65536}}) {
+    MemoryEnv env;
+    env.files["values.txt"] = values;
+    env.files["track.aiw"] = aiw;
+    env.read_chunk = chunk;
+    ASSERT_TRUE(WriteGalphaValues(env, "values.txt", "track.aiw").ok()) << "chunk " << chunk;
+    EXPECT_TRUE(env.files["track.aiw"] == expected) << "chunk " << chunk;
+    EXPECT_EQ(testing::CheckWriteBackLaws(values, aiw, Status::Ok(), env.files["track.aiw"]), "");
+  }
 }
 
 TEST(WriteGalphaValuesTest, WarnsAboutIgnoredLinesAndACountMismatch) {
