@@ -3,7 +3,7 @@
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test asan bench windows package clean
+.PHONY: all build run test asan fuzz bench windows package clean
 
 all: build
 
@@ -41,6 +41,11 @@ windows:
 # The Linux release archives (.tar.gz and .deb) in build/release.
 package: build
 	cd build/release && cpack
+
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS
+# (default 60) from its seed corpus.
+fuzz:
+	WERROR=$(WERROR) .ci/fuzz
 
 clean:
 	rm -rf build

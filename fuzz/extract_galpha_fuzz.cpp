@@ -5,8 +5,9 @@
 // is a series of values each ended by CR LF; every value is not empty and is
 // the text of some galpha line of the folded AIW file between the first "("
 // of the line and the next ")" or, on a galpha line without any "(", the
-// line before its first ")"; and there are no more values than racing-line
-// ptrs lines.
+// line before its first ")"; the galpha lines of successive values follow
+// one another in the file, each giving one value at most; and there are no
+// more values than racing-line ptrs lines.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_target.h"
 #include "galpha/extract_galpha.h"
 #include "test_support.h"
 #include "usage_laws.h"

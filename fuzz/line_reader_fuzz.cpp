@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_target.h"
 #include "galpha/line_reader.h"
 #include "test_support.h"
 

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "exact_value_text.h"
+#include "fuzz_target.h"
 #include "galpha/value_number.h"
 #include "galpha/value_text.h"
 #include "usage_laws.h"

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_target.h"
 #include "galpha/write_galpha.h"
 #include "test_support.h"
 #include "usage_laws.h"

@@ -147,11 +147,17 @@ std::string CheckExtractLaws(std::string_view aiw, std::string_view written) {
     return std::to_string(values->size()) + " values for " + std::to_string(racing) +
            " racing-line ptrs lines";
   }
+  // Each galpha line gives at most one value, and the values come in file
+  // order: they are a subsequence of what the galpha lines offer.
+  std::size_t next = 0;
   for (const std::string& value : *values) {
     if (value.empty()) return "an empty value was written";
-    bool found = false;
-    for (const std::string& text : offered) found = found || text == value;
-    if (!found) return "the value " + Quoted(value) + " is not the value text of a galpha line";
+    while (next < offered.size() && offered[next] != value) ++next;
+    if (next == offered.size()) {
+      return "the value " + Quoted(value) +
+             " is not the value text of a later galpha line than the value before it";
+    }
+    ++next;
   }
   return "";
 }

@@ -37,10 +37,11 @@ bool IsRacingLinePtrsLine(std::string_view line);
 std::vector<float> AcceptedValues(std::string_view values_file);
 
 // First usage: `written` is what it wrote for the AIW file `aiw`. Every value
-// is a line ended by CR LF, and is the text of some galpha line of the
-// folded AIW file between its first "(" and the next ")" or, on a galpha
-// line without "(", the line before its first ")". There are no more values
-// than racing-line ptrs lines.
+// is a line ended by CR LF, and is the text of a galpha line of the folded
+// AIW file between its first "(" and the next ")" or, on a galpha line
+// without "(", the line before its first ")"; the galpha lines of successive
+// values come one after another in the file, each giving one value at most.
+// There are no more values than racing-line ptrs lines.
 std::string CheckExtractLaws(std::string_view aiw, std::string_view written);
 
 // Second usage on `values` and `aiw_before`, which returned `status` and left

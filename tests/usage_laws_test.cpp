@@ -47,8 +47,9 @@ TEST(UsageLawsTest, ExtractLawsCatchWrongValues) {
   EXPECT_EQ(CheckExtractLaws(kAiw, "0.1000\r\n0.3\r\n"), "");
   EXPECT_EQ(CheckExtractLaws("wp_galpha=0.5)\nwp_ptrs=(1,2,3,0)\n", "wp_galpha=0.5\r\n"), "");
   EXPECT_EQ(CheckExtractLaws("", ""), "");
-  for (std::string wrong : {"0.1000\n", "0.1000\r\n0.4\r\n", "0.1000\r\n0.3\r\n0.2\r\n0.1000\r\n",
-                            "\r\n", "0.1000)\r\n", "0.1\r\n"}) {
+  for (std::string wrong :
+       {"0.1000\n", "0.1000\r\n0.4\r\n", "0.1000\r\n0.3\r\n0.2\r\n0.1000\r\n", "\r\n",
+        "0.1000)\r\n", "0.1\r\n", "0.3\r\n0.1000\r\n", "0.1000\r\n0.1000\r\n"}) {
     EXPECT_NE(CheckExtractLaws(kAiw, wrong), "") << "output '" << Printable(wrong) << "'";
   }
 }
