@@ -5,10 +5,9 @@
 namespace vantrel {
 namespace {
 
-// A buffer of `size` bytes and the padding a mask may read past its end,
-// zeroed so that no byte read is ever undefined.
+// A buffer of `size` bytes and the padding a mask may read past its end.
 std::unique_ptr<char[]> NewBuffer(std::size_t size) {
-  return std::unique_ptr<char[]>(new char[size + kMaskBytes]());
+  return std::unique_ptr<char[]>(new char[size + kMaskBytes]);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -80,8 +81,10 @@ class LineReader {
   bool ScanMore();
 
   // Finds the line feeds of the last `count` bytes, fewer than a mask
-  // covers; the padding behind them is read and its bits cleared.
+  // covers. The bytes behind them, never read into, are zeroed first so
+  // that the mask reads no undefined byte; their bits are cleared.
   void ScanMask(std::size_t count) {
+    std::memset(buffer_.get() + end_, 0, kMaskBytes - count);
     mask_base_ = scanned_;
     feeds_ = LineFeedMask(buffer_.get() + scanned_) & ((std::uint64_t{1} << count) - 1);
     scanned_ += count;
@@ -118,35 +121,43 @@ bool LineReader::ForEachLine(Visit&& visit) {
     feeds_ = feeds;
   };
   for (;;) {
+    bool last_line = false;  // the last line of the file, without a line feed
     while (feeds == 0) {
-      if (end - scanned < kMaskBytes) {
-        store();
-        const bool more = ScanMore();
-        buffer = buffer_.get();
-        begin = begin_;
-        scanned = scanned_;
-        end = end_;
-        mask_base = mask_base_;
-        feeds = feeds_;
-        if (more) continue;
-        if (!status_.ok() || begin == end) return false;
-        // The last line has no line feed; a carriage return ending it is
-        // text.
-        line_with_end_ = std::string_view(buffer + begin, end - begin);
-        begin_ = end;
-        return !visit(line_with_end_);
+      if (end - scanned >= kMaskBytes) {
+        mask_base = scanned;
+        feeds = LineFeedMask(buffer + scanned);
+        scanned += kMaskBytes;
+        continue;
       }
-      mask_base = scanned;
-      feeds = LineFeedMask(buffer + scanned);
-      scanned += kMaskBytes;
+      store();
+      const bool more = ScanMore();
+      buffer = buffer_.get();
+      begin = begin_;
+      scanned = scanned_;
+      end = end_;
+      mask_base = mask_base_;
+      feeds = feeds_;
+      if (more) continue;
+      if (!status_.ok() || begin == end) return false;
+      last_line = true;
+      break;
     }
-    const std::size_t feed = mask_base + static_cast<std::size_t>(std::countr_zero(feeds));
-    feeds &= feeds - 1;
     const char* start = buffer + begin;
-    std::size_t length = feed - begin;
-    line_with_end_ = std::string_view(start, length + 1);
-    if (length > 0 && start[length - 1] == '\r') --length;
-    begin = feed + 1;
+    std::size_t length;
+    if (last_line) {
+      // A carriage return ending it is text.
+      length = end - begin;
+      line_with_end_ = std::string_view(start, length);
+      begin = end;
+    } else {
+      const std::size_t feed = mask_base + static_cast<std::size_t>(std::countr_zero(feeds));
+      feeds &= feeds - 1;
+      length = feed - begin;
+      line_with_end_ = std::string_view(start, length + 1);
+      if (length > 0 && start[length - 1] == '\r') --length;
+      begin = feed + 1;
+    }
+    // The only call of `visit`, so that the compiler puts it inline.
     if (!visit(std::string_view(start, length))) {
       store();
       return true;
