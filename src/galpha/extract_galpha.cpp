@@ -36,22 +36,22 @@ Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::str
   LineReader reader(*aiw);
   std::string held;  // folded value text of the latest usable galpha line
   std::array<std::int32_t, 4> ptrs;
-  std::string_view line;
-  while (writer.ok() && reader.Next(&line)) {
+  reader.ForEachLine([&](std::string_view line) {
     // Both keys begin with "w": most lines are passed over on their first byte.
-    if (line.empty() || FoldByte(line[0]) != 'w') continue;
+    if (line.empty() || FoldByte(line[0]) != 'w') return true;
     if (IsGalphaLine(line)) {
       std::string_view value;
       if (TakeGalphaValue(line, &value)) {
         held.clear();
         AppendFolded(value, &held);
       }
-      continue;
+      return true;
     }
-    if (!ReadPtrsLine(line, &ptrs)) continue;
+    if (!ReadPtrsLine(line, &ptrs)) return true;
     if (IsRacingLinePtrs(ptrs) && !held.empty()) writer.WriteLine(held);
     held.clear();
-  }
+    return writer.ok();
+  });
   if (!reader.status().ok()) return reader.status();
   status = writer.Flush();
   if (!status.ok()) return status;

@@ -16,28 +16,17 @@ std::unique_ptr<char[]> NewBuffer(std::size_t size) {
 LineReader::LineReader(InputFile& file, std::size_t block_size)
     : file_(file), buffer_(NewBuffer(block_size)), capacity_(block_size) {}
 
-bool LineReader::ReadAndNext(std::string_view* line) {
-  while (feeds_ == 0) {
+bool LineReader::ScanMore() {
+  for (;;) {
     const std::size_t unscanned = end_ - scanned_;
-    if (unscanned >= kMaskBytes) {
-      ScanMask(kMaskBytes);
-      continue;
-    }
+    if (unscanned >= kMaskBytes) return true;
     if (Fill()) continue;
     // Nothing more to read, at the end of the file or after a read error:
     // the lines already read are still delivered.
-    if (unscanned > 0) {
-      ScanMask(unscanned);
-      continue;
-    }
-    if (!status_.ok() || begin_ == end_) return false;
-    // The last line has no line feed; a carriage return ending it is text.
-    *line = std::string_view(buffer_.get() + begin_, end_ - begin_);
-    line_with_end_ = *line;
-    begin_ = end_;
-    return true;
+    if (unscanned == 0) return false;
+    ScanMask(unscanned);
+    if (feeds_ != 0) return true;
   }
-  return Next(line);
 }
 
 bool LineReader::Fill() {

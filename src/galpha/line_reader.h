@@ -32,18 +32,25 @@ class LineReader {
 
   explicit LineReader(InputFile& file, std::size_t block_size = kDefaultBlockSize);
 
+  // Calls `visit(line)` with each line in turn, without its line end, while
+  // it returns true. Each view stays valid until `visit` returns (longer,
+  // see SetBeforeRead); `visit` must not read from this reader itself.
+  // Returns true when `visit` stopped it, false at the end of the file or
+  // after a read error; status() tells which.
+  //
+  // The usages read their AIW files this way: the reader's place in its
+  // buffer is kept in registers from one line to the next.
+  template <typename Visit>
+  bool ForEachLine(Visit&& visit);
+
   // Delivers the next line without its line end. The view stays valid until
   // the next call. Returns false at the end of the file or after a read
   // error; status() tells which.
   bool Next(std::string_view* line) {
-    while (feeds_ == 0) {
-      if (end_ - scanned_ < kMaskBytes) return ReadAndNext(line);
-      ScanMask(kMaskBytes);
-    }
-    std::size_t feed = mask_base_ + static_cast<std::size_t>(std::countr_zero(feeds_));
-    feeds_ &= feeds_ - 1;
-    Deliver(feed, line);
-    return true;
+    return ForEachLine([line](std::string_view next) {
+      *line = next;
+      return false;
+    });
   }
 
   // The line last delivered followed by its line end as read: CR LF, LF, or
@@ -65,27 +72,19 @@ class LineReader {
   // nothing more could be read.
   bool Fill();
 
-  // Next() once the bytes read hold no more whole mask: reads more of the
-  // file, or scans its last bytes, or delivers its last line.
-  bool ReadAndNext(std::string_view* line);
+  // Called when the line feeds found are used up and fewer bytes than a
+  // mask covers are left to scan: reads more of the file or, when there is
+  // no more, finds the line feeds of the last few bytes. Returns false when
+  // no line feed is left to find; what remains from begin_ to end_ is then
+  // the last line, without a line feed.
+  bool ScanMore();
 
-  // Finds the line feeds of the `count` bytes from scanned_ (at most a
-  // mask's; any padding behind them is read, its bits cleared).
+  // Finds the line feeds of the last `count` bytes, fewer than a mask
+  // covers; the padding behind them is read and its bits cleared.
   void ScanMask(std::size_t count) {
     mask_base_ = scanned_;
-    feeds_ = LineFeedMask(buffer_.get() + scanned_);
-    if (count < kMaskBytes) feeds_ &= (std::uint64_t{1} << count) - 1;
+    feeds_ = LineFeedMask(buffer_.get() + scanned_) & ((std::uint64_t{1} << count) - 1);
     scanned_ += count;
-  }
-
-  // Hands out the bytes from begin_ up to the line feed at `feed`.
-  void Deliver(std::size_t feed, std::string_view* line) {
-    const char* start = buffer_.get() + begin_;
-    std::size_t length = feed - begin_;
-    line_with_end_ = std::string_view(start, length + 1);
-    if (length > 0 && start[length - 1] == '\r') --length;
-    *line = std::string_view(start, length);
-    begin_ = feed + 1;
   }
 
   InputFile& file_;
@@ -101,6 +100,59 @@ class LineReader {
   std::function<void()> before_read_;
   Status status_;
 };
+
+template <typename Visit>
+bool LineReader::ForEachLine(Visit&& visit) {
+  // Copies of the members, written back before anything else may look at
+  // them.
+  const char* buffer = buffer_.get();
+  std::size_t begin = begin_;
+  std::size_t scanned = scanned_;
+  std::size_t end = end_;
+  std::size_t mask_base = mask_base_;
+  std::uint64_t feeds = feeds_;
+  auto store = [&] {
+    begin_ = begin;
+    scanned_ = scanned;
+    mask_base_ = mask_base;
+    feeds_ = feeds;
+  };
+  for (;;) {
+    while (feeds == 0) {
+      if (end - scanned < kMaskBytes) {
+        store();
+        const bool more = ScanMore();
+        buffer = buffer_.get();
+        begin = begin_;
+        scanned = scanned_;
+        end = end_;
+        mask_base = mask_base_;
+        feeds = feeds_;
+        if (more) continue;
+        if (!status_.ok() || begin == end) return false;
+        // The last line has no line feed; a carriage return ending it is
+        // text.
+        line_with_end_ = std::string_view(buffer + begin, end - begin);
+        begin_ = end;
+        return !visit(line_with_end_);
+      }
+      mask_base = scanned;
+      feeds = LineFeedMask(buffer + scanned);
+      scanned += kMaskBytes;
+    }
+    const std::size_t feed = mask_base + static_cast<std::size_t>(std::countr_zero(feeds));
+    feeds &= feeds - 1;
+    const char* start = buffer + begin;
+    std::size_t length = feed - begin;
+    line_with_end_ = std::string_view(start, length + 1);
+    if (length > 0 && start[length - 1] == '\r') --length;
+    begin = feed + 1;
+    if (!visit(std::string_view(start, length))) {
+      store();
+      return true;
+    }
+  }
+}
 
 }  // namespace vantrel
 

@@ -103,13 +103,12 @@ Status WriteGalphaValues(Env& env, const std::string& values_path, const std::st
   std::array<std::int32_t, 4> ptrs;
   std::size_t next_value = 0;
   std::uint64_t racing_waypoints = 0;
-  std::string_view line;
-  while (writer.ok() && reader.Next(&line)) {
+  reader.ForEachLine([&](std::string_view line) {
     // Both keys begin with "w": most lines are kept on their first byte.
     if (!line.empty() && FoldByte(line[0]) == 'w') {
       if (IsGalphaLine(line)) {
         write_run();
-        continue;
+        return writer.ok();
       }
       if (ReadPtrsLine(line, &ptrs) && IsRacingLinePtrs(ptrs)) {
         ++racing_waypoints;
@@ -125,11 +124,12 @@ Status WriteGalphaValues(Env& env, const std::string& values_path, const std::st
     const std::string_view with_end = reader.LineWithEnd();
     if (with_end.size() == line.size() + 2) {  // it ends in CR LF
       run = run.empty() ? with_end : std::string_view(run.data(), run.size() + with_end.size());
-      continue;
+      return true;
     }
     write_run();
     writer.WriteLine(line);
-  }
+    return writer.ok();
+  });
   write_run();
   if (!reader.status().ok()) return reader.status();
   // Windows cannot rename over a file that is still open.
