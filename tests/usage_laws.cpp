@@ -1,5 +1,6 @@
 #include "usage_laws.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
