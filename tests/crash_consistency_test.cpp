@@ -20,7 +20,10 @@
 namespace vantrel::testing {
 namespace {
 
-constexpr int kKills = 40;
+// Kills that must land while the program runs, and the most tries allowed
+// for them.
+constexpr int kKills = 30;
+constexpr int kMaxTries = 150;
 
 // About 28 MB: 200,000 waypoints, every tenth one on the pit lane.
 std::string LargeTrack() {
@@ -43,6 +46,7 @@ std::string ManyValues() {
 }
 
 struct KillOutcome {
+  int tries = 0;
   int killed_while_running = 0;  // the others had ended before the signal
   int old_content = 0;
   int new_content = 0;
@@ -51,10 +55,14 @@ struct KillOutcome {
 };
 
 // Runs `args` to completion, which must turn `old_content` of `target` into
-// `new_content`, to learn the time a run takes; then kKills times restores `old_content`, starts
-// the program and kills it after a random delay of up to 1.2 times that. After each kill `target`
-// must hold the old or the new content, anything else in the folder must be a temporary file named
-// "<target>.vantrel-tmp-XXXXXX", and a run to completion must then give the new content.
+// `new_content`, to learn the time a run takes; then, until kKills kills have
+// landed while the program ran (at most kMaxTries times), restores
+// `old_content`, starts the program and kills it after a random delay of up
+// to 1.2 times that; a try that comes too late shortens the longest delay, so
+// that a loaded machine or a slow start still gets its kills. After each
+// kill `target` must hold the old or the new content, anything else in the
+// folder must be a temporary file named "<target>.vantrel-tmp-XXXXXX", and a
+// run to completion must then give the new content.
 KillOutcome KillRepeatedly(ScopedTempDir& dir, const std::string& target,
                            const std::string& old_content, const std::string& new_content,
                            const std::vector<std::string>& args,
@@ -81,15 +89,20 @@ KillOutcome KillRepeatedly(ScopedTempDir& dir, const std::string& target,
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
   };
   std::mt19937 random(20261223);
-  const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(full_run * 6 / 5);
-  for (int kill = 0; kill < kKills; ++kill) {
+  auto longest = std::chrono::duration_cast<std::chrono::microseconds>(full_run * 6 / 5);
+  for (int kill = 0; outcome.killed_while_running < kKills && kill < kMaxTries; ++kill) {
+    ++outcome.tries;
     WriteFile(path, old_content);
     const std::chrono::microseconds delay(static_cast<std::chrono::microseconds::rep>(
         random() % static_cast<std::uint64_t>(longest.count() + 1)));
     StartedVantrel program(folder, args);
     std::this_thread::sleep_for(delay);
     program.Kill();
-    if (program.Wait()) ++outcome.killed_while_running;
+    if (program.Wait()) {
+      ++outcome.killed_while_running;
+    } else {
+      longest = longest * 4 / 5;
+    }
 
     const std::string content = ReadFile(path);
     if (content == old_content) {
@@ -119,9 +132,9 @@ KillOutcome KillRepeatedly(ScopedTempDir& dir, const std::string& target,
     }
   }
   std::printf(
-      "%d kills (%d while running, up to %lld us): %d old, %d new, %d torn; "
+      "%d tries (%d killed while running, up to %lld us): %d old, %d new, %d torn; "
       "%d temporary files left\n",
-      kKills, outcome.killed_while_running, static_cast<long long>(longest.count()),
+      outcome.tries, outcome.killed_while_running, static_cast<long long>(longest.count()),
       outcome.old_content, outcome.new_content, outcome.torn, outcome.temporaries_left);
   return outcome;
 }
@@ -139,9 +152,8 @@ TEST(CrashConsistencyTest, AKilledWriteBackLeavesTheOldOrTheNewAiwFile) {
   KillOutcome outcome = KillRepeatedly(dir, "track.aiw", track, env.files["track.aiw"],
                                        {"values.txt", "track.aiw"}, {"values.txt"});
   EXPECT_EQ(outcome.torn, 0);
-  // A good share of the kills must land while the program runs, or the test
-  // proves little; how many depends on the load of the machine.
-  EXPECT_GE(outcome.killed_while_running, kKills / 4);
+  // Kills that land after the end prove nothing.
+  EXPECT_GE(outcome.killed_while_running, kKills);
 }
 
 TEST(CrashConsistencyTest, AKilledExtractionLeavesTheOldOrTheNewValuesFile) {
@@ -156,7 +168,7 @@ TEST(CrashConsistencyTest, AKilledExtractionLeavesTheOldOrTheNewValuesFile) {
   KillOutcome outcome = KillRepeatedly(dir, "values.txt", "0.1\r\n0.2\r\n", env.out,
                                        {"track.aiw", "values.txt"}, {"track.aiw"});
   EXPECT_EQ(outcome.torn, 0);
-  EXPECT_GE(outcome.killed_while_running, kKills / 4);
+  EXPECT_GE(outcome.killed_while_running, kKills);
 }
 
 }  // namespace
