@@ -2,12 +2,6 @@
 // the values path, written directly; a pipe whose reader goes away in the
 // middle; and standard output that must not turn CR LF into CR CR LF.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <gtest/gtest.h>

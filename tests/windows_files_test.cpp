@@ -2,12 +2,6 @@
 // the read-only and hidden attributes, and the sharing modes of another
 // program that holds it open.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -1,12 +1,6 @@
 // End-to-end tests of file names on Windows: names outside the ANSI code
 // page, paths beyond MAX_PATH, and arguments that need quoting.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <gtest/gtest.h>

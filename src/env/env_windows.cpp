@@ -3,12 +3,6 @@
 // written), and a temporary file beside the target that MoveFileExW puts in
 // place for every replacement.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <algorithm>

@@ -1,8 +1,5 @@
 #include "env/windows_path.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include "env/utf16.h"
