@@ -13,16 +13,6 @@
 namespace vantrel::testing {
 namespace {
 
-// Two racing-line waypoints with a galpha line each.
-const std::string kTrack = CrLf({
-    "[Waypoint]",
-    "wp_galpha=(0.2500)",
-    "wp_ptrs=(1,2,-1,0)",
-    "[Waypoint]",
-    "wp_galpha=(0.7500)",
-    "wp_ptrs=(0,1,-1,0)",
-});
-
 struct OddFile {
   std::string content;
   std::string rewritten;  // the AIW file after a write-back
@@ -73,7 +63,7 @@ TEST_F(BadInputTest, ValuesFilesOfNothingButLineEndsOrNulBytes) {
       CrLf({"[Waypoint]", "wp_ptrs=(1,2,-1,0)", "[Waypoint]", "wp_ptrs=(0,1,-1,0)"});
   for (const OddFile& file : OddFiles()) {
     const std::string shown = "values file '" + Printable(file.content) + "'";
-    Write("track.aiw", kTrack);
+    Write("track.aiw", kTwoWaypointTrack);
     Write("values.txt", file.content);
     RunResult result = Run({"values.txt", "track.aiw"});
     EXPECT_EQ(result.exit_status, 0) << shown;
@@ -146,13 +136,13 @@ TEST_F(BadInputTest, RandomBinaryValuesFilesAreReadWithoutHarm) {
     std::string values = RandomBinary(seed, 1 << 16);
     std::mt19937 random(seed);
     for (int i = 0; i < 200; ++i) values[random() % values.size()] = "\n0123456789"[random() % 11];
-    Write("track.aiw", kTrack);
+    Write("track.aiw", kTwoWaypointTrack);
     Write("values.txt", values);
     RunResult result = Run({"values.txt", "track.aiw"});
     const Status status = result.exit_status == 0   ? Status::Ok()
                           : result.exit_status == 1 ? Status::Refused(result.err)
                                                     : Status::IoFailed(result.err);
-    EXPECT_EQ(CheckWriteBackLaws(values, kTrack, status, Read("track.aiw")), "")
+    EXPECT_EQ(CheckWriteBackLaws(values, kTwoWaypointTrack, status, Read("track.aiw")), "")
         << "seed " << seed << ", exit status " << result.exit_status << ": " << result.err;
     EXPECT_EQ(Read("values.txt"), values) << "seed " << seed;
     EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.txt"})) << "seed " << seed;

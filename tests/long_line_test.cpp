@@ -13,15 +13,6 @@ namespace {
 
 constexpr std::size_t kLong = 100 * 1000 * 1000;
 
-const std::string kTrack = CrLf({
-    "[Waypoint]",
-    "wp_galpha=(0.2500)",
-    "wp_ptrs=(1,2,-1,0)",
-    "[Waypoint]",
-    "wp_galpha=(0.7500)",
-    "wp_ptrs=(0,1,-1,0)",
-});
-
 class LongLineTest : public ScratchFolderTest {};
 
 TEST_F(LongLineTest, AiwFileEndingInALongLine) {
@@ -30,7 +21,7 @@ TEST_F(LongLineTest, AiwFileEndingInALongLine) {
   const std::string plain(kLong, 'x');
   for (const std::string* last : {&galpha, &plain}) {
     const std::string shown = last == &galpha ? "galpha line" : "plain line";
-    Write("track.aiw", kTrack + *last);
+    Write("track.aiw", kTwoWaypointTrack + *last);
     RunResult result = Run({"track.aiw"});
     EXPECT_EQ(result.exit_status, 0) << shown;
     // The long value belongs to no ptrs line.
@@ -77,7 +68,7 @@ TEST_F(LongLineTest, ValuesFileEndingInALongLine) {
        std::string("vantrel: values.txt:2: value out of range: '1")
            .append(59, '0')
            .append("...'\n"),
-       kTrack},
+       kTwoWaypointTrack},
       {"a line of 100 MB that is not a number", std::string(kLong, 'x'), 0,
        std::string("vantrel: values.txt:2: ignored: '")
            .append(shown)
@@ -86,7 +77,7 @@ TEST_F(LongLineTest, ValuesFileEndingInALongLine) {
              "wp_ptrs=(0,1,-1,0)"})},
   };
   for (const Case& c : cases) {
-    Write("track.aiw", kTrack);
+    Write("track.aiw", kTwoWaypointTrack);
     Write("values.txt", "0.5\r\n" + c.last_line);
     RunResult result = Run({"values.txt", "track.aiw"});
     EXPECT_EQ(result.exit_status, c.status) << c.name;

@@ -10,6 +10,15 @@
 
 namespace vantrel::testing {
 
+const std::string kTwoWaypointTrack = CrLf({
+    "[Waypoint]",
+    "wp_galpha=(0.2500)",
+    "wp_ptrs=(1,2,-1,0)",
+    "[Waypoint]",
+    "wp_galpha=(0.7500)",
+    "wp_ptrs=(0,1,-1,0)",
+});
+
 const std::string kExpectedUsage =
     "Vantrel  a program to help in the editing of Groove Alpha values in an .AIW file\r\n"
     "\r\nFirst Usage:- Vantrel <aiw filename> [Text File] Outputs the wp_galpha values of the "

@@ -140,6 +140,9 @@ class StartedVantrel {
   bool killed_ = false;
 };
 
+// Two racing-line waypoints with a galpha line each (0.25 and 0.75), CR LF.
+extern const std::string kTwoWaypointTrack;
+
 // The usage text as it must reach standard output, byte for byte.
 extern const std::string kExpectedUsage;
 
