@@ -1,7 +1,6 @@
 #include "galpha/write_galpha.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -10,75 +9,17 @@
 #include "galpha/case_fold.h"
 #include "galpha/line_reader.h"
 #include "galpha/line_writer.h"
-#include "galpha/value_number.h"
 #include "galpha/value_text.h"
+#include "galpha/values_file.h"
 #include "galpha/waypoint_lines.h"
 
 namespace vantrel {
-namespace {
-
-constexpr std::size_t kShownTextLimit = 60;
-
-constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view SkipLeadingSpace(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && IsSpace(line[i])) ++i;
-  return line.substr(i);
-}
-
-// "<path>:<line>: <what>: '<text>'", the text cut short when it is long.
-std::string LineMessage(const std::string& path, std::uint64_t number, std::string_view what,
-                        std::string_view text) {
-  std::string message = path;
-  message.append(":").append(std::to_string(number)).append(": ").append(what).append(": '");
-  if (text.size() > kShownTextLimit) {
-    message.append(text.substr(0, kShownTextLimit)).append("...");
-  } else {
-    message.append(text);
-  }
-  message.append("'");
-  return message;
-}
-
-void Warn(Env& env, std::string_view message) {
-  std::string line = "vantrel: ";
-  line.append(message).append("\n");
-  env.WriteStandardError(line);
-}
-
-// Reads the accepted values of the values file: each line whose first byte
-// after its leading white space is a digit.
-Status ReadValues(Env& env, const std::string& path, std::vector<float>* values) {
-  std::unique_ptr<InputFile> file;
-  Status status = env.OpenForReading(path, FileRole::kValues, &file);
-  if (!status.ok()) return status;
-  LineReader reader(*file);
-  std::string_view line;
-  std::uint64_t number = 0;
-  while (reader.Next(&line)) {
-    ++number;
-    std::string_view text = SkipLeadingSpace(line);
-    float value = 0.0f;
-    if (text.empty()) continue;
-    if (!ParseValueNumber(text, &value)) {
-      Warn(env, LineMessage(path, number, "ignored", text));
-      continue;
-    }
-    if (std::isinf(value)) {
-      return Status::Refused(LineMessage(path, number, "value out of range", text));
-    }
-    values->push_back(value);
-  }
-  return reader.status();
-}
-
-}  // namespace
 
 Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path) {
-  std::vector<float> values;
-  Status status = ReadValues(env, values_path, &values);
+  ValuesFile read;
+  Status status = ReadValuesFile(env, values_path, &read);
   if (!status.ok()) return status;
+  const std::vector<float>& values = read.values;
 
   std::unique_ptr<InputFile> aiw;
   status = env.OpenForReading(aiw_path, FileRole::kAiw, &aiw);
@@ -139,10 +80,7 @@ Status WriteGalphaValues(Env& env, const std::string& values_path, const std::st
   status = replacement->Commit();
   if (!status.ok()) return status;
 
-  if (values.size() != racing_waypoints) {
-    Warn(env, std::to_string(values.size()) + " values for " + std::to_string(racing_waypoints) +
-                  " racing-line waypoints");
-  }
+  WarnOfValueCount(env, values.size(), racing_waypoints);
   return Status::Ok();
 }
 
