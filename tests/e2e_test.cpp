@@ -73,8 +73,6 @@ TEST_F(EndToEndTest, AnswersArgumentsThatSelectNoUsage) {
   Write("notes.txt", "");
   const std::vector<ArgsCase> cases = {
       {{}, 0, true, false},
-      {{"--help"}, 0, true, false},
-      {{"-h"}, 0, true, false},
       {{"values.txt"}, 2, true, true},
       {{"values.txt", "notes.txt"}, 2, true, true},
       {{"track.aiw.", "values.txt"}, 2, true, true},
@@ -93,6 +91,15 @@ TEST_F(EndToEndTest, AnswersArgumentsThatSelectNoUsage) {
     }
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"notes.txt", "values.txt"}));
+}
+
+TEST_F(EndToEndTest, HelpPrintsTheUsageTextAndThenTheOptions) {
+  for (const char* help : {"--help", "-h"}) {
+    RunResult result = Run({help});
+    EXPECT_EQ(result.exit_status, 0) << help;
+    EXPECT_EQ(result.out.rfind(kExpectedUsage + "\r\nOptions", 0), 0u) << help << result.out;
+    EXPECT_EQ(result.err, "") << help;
+  }
 }
 
 TEST_F(EndToEndTest, PrintsTheVersion) {

@@ -69,7 +69,10 @@ void WriteStretch(const PlotModel& model, const MapFrame& frame,
   line->assign("<polyline points=\"");
   PointList points(line);
   for (std::size_t k = s.first; k <= s.last; ++k) AddPoint(frame, model.racing[drawn[k]], &points);
-  if (drawn.size() > 1) AddPoint(frame, model.racing[drawn[After(drawn, s.last)]], &points);
+  if (drawn.size() > 1) {
+    const PlotWaypoint& end = model.racing[drawn[After(drawn, s.last)]];
+    points.Add(frame.X(end.x), frame.Y(end.z), true);
+  }
   line->append("\"");
   if (s.has_value) {
     line->append(" stroke-opacity=\"");

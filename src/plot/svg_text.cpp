@@ -85,8 +85,8 @@ void AppendNumber(double value, int decimals, std::string* out) {
   out->append(text);
 }
 
-void PointList::Add(double x, double y) {
-  if (count_ > 0 && std::abs(x - last_x_) < 0.1 && std::abs(y - last_y_) < 0.1) return;
+void PointList::Add(double x, double y, bool keep) {
+  if (!keep && count_ > 0 && std::abs(x - last_x_) < 0.1 && std::abs(y - last_y_) < 0.1) return;
   if (count_ > 0) out_->push_back(' ');
   AppendNumber(x, 1, out_);
   out_->push_back(',');

@@ -23,7 +23,9 @@ class PointList {
  public:
   explicit PointList(std::string* out) : out_(out) {}
 
-  void Add(double x, double y);
+  // Adds a point; with `keep`, even one on top of the last, so that a
+  // polyline keeps its last point and has two.
+  void Add(double x, double y, bool keep = false);
   std::size_t count() const { return count_; }
 
  private:
