@@ -2,6 +2,8 @@
 
 WERROR ?= OFF
 CMAKE_FLAGS ?=
+# Tests run in parallel, one per core.
+export CTEST_PARALLEL_LEVEL ?= $(shell nproc)
 
 .PHONY: all build run test asan fuzz bench windows package clean
 

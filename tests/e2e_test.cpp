@@ -98,7 +98,7 @@ TEST_F(EndToEndTest, AnswersArgumentsThatSelectNoUsage) {
 TEST_F(EndToEndTest, PrintsTheVersion) {
   RunResult result = Run({"--version"});
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.out, "vantrel 1.0.0\r\n");
+  EXPECT_EQ(result.out, "vantrel " VANTREL_VERSION "\r\n");
 }
 
 TEST_F(EndToEndTest, ExtractsToTheConsole) {

@@ -6,10 +6,6 @@
 #include "galpha/line_writer.h"
 #include "galpha/write_galpha.h"
 
-#ifndef VANTREL_VERSION
-#define VANTREL_VERSION "0.0.0"
-#endif
-
 namespace vantrel {
 namespace {
 
