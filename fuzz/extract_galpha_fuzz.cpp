@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "env/shown_text.h"
 #include "fuzz_target.h"
 #include "galpha/extract_galpha.h"
 #include "test_support.h"
@@ -24,7 +25,7 @@ namespace {
 
 void Fail(const std::string& what, const std::string& aiw) {
   std::fprintf(stderr, "law broken: %s\nAIW file: %s\n", what.c_str(),
-               vantrel::testing::Printable(aiw).c_str());
+               vantrel::ShownText(aiw).c_str());
   std::abort();
 }
 

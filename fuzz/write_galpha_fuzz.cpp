@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "env/shown_text.h"
 #include "fuzz_target.h"
 #include "galpha/write_galpha.h"
 #include "test_support.h"
@@ -42,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       vantrel::testing::CheckWriteBackLaws(values, aiw, status, env.files["track.aiw"]);
   if (!broken.empty()) {
     std::fprintf(stderr, "law broken: %s\nvalues file: %s\nAIW file: %s\n", broken.c_str(),
-                 vantrel::testing::Printable(values).c_str(),
-                 vantrel::testing::Printable(aiw).c_str());
+                 vantrel::ShownText(values).c_str(), vantrel::ShownText(aiw).c_str());
     std::abort();
   }
   return 0;

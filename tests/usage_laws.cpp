@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "env/shown_text.h"
 #include "exact_value_text.h"
 
 namespace vantrel::testing {
@@ -59,7 +60,7 @@ std::string NumberPrefix(std::string_view text) {
 
 std::string Quoted(std::string_view text) {
   std::string quoted = "'";
-  quoted.append(Printable(text)).append("'");
+  quoted.append(ShownText(text)).append("'");
   return quoted;
 }
 
@@ -222,27 +223,6 @@ std::string CheckWriteBackLaws(std::string_view values, std::string_view aiw_bef
   }
   if (rest != kept) return "the lines other than galpha lines changed";
   return "";
-}
-
-std::string Printable(std::string_view text) {
-  std::string shown;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\r') {
-      shown += "\\r";
-    } else if (c == '\n') {
-      shown += "\\n";
-    } else if (c == '\\') {
-      shown += "\\\\";
-    } else if (byte < 0x20 || byte > 0x7E) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-      shown += hex;
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
 }
 
 }  // namespace vantrel::testing

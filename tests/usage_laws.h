@@ -54,9 +54,6 @@ std::string CheckExtractLaws(std::string_view aiw, std::string_view written);
 std::string CheckWriteBackLaws(std::string_view values, std::string_view aiw_before,
                                const Status& status, std::string_view aiw_after);
 
-// `text` with control bytes and bytes above 0x7E escaped, for messages.
-std::string Printable(std::string_view text);
-
 }  // namespace vantrel::testing
 
 #endif  // VANTREL_TESTS_USAGE_LAWS_H_

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "env/shown_text.h"
 #include "test_support.h"
 
 namespace vantrel::testing {
@@ -16,7 +17,7 @@ TEST(UsageLawsTest, SplitsLinesByTheReadingRules) {
       {"a\r", {"a\r"}}, {"\r\r\n", {"\r"}}, {std::string("\0\n", 2), {std::string(1, '\0')}},
   };
   for (const auto& [input, lines] : cases) {
-    EXPECT_EQ(SplitLines(input), lines) << "input '" << Printable(input) << "'";
+    EXPECT_EQ(SplitLines(input), lines) << "input '" << ShownText(input) << "'";
   }
   EXPECT_EQ(SplitWrittenLines("a\r\n\r\r\n"), (std::vector<std::string>{"a", "\r"}));
   EXPECT_FALSE(SplitWrittenLines("a\r\nb\n"));
@@ -50,7 +51,7 @@ TEST(UsageLawsTest, ExtractLawsCatchWrongValues) {
   for (std::string wrong :
        {"0.1000\n", "0.1000\r\n0.4\r\n", "0.1000\r\n0.3\r\n0.2\r\n0.1000\r\n", "\r\n",
         "0.1000)\r\n", "0.1\r\n", "0.3\r\n0.1000\r\n", "0.1000\r\n0.1000\r\n"}) {
-    EXPECT_NE(CheckExtractLaws(kAiw, wrong), "") << "output '" << Printable(wrong) << "'";
+    EXPECT_NE(CheckExtractLaws(kAiw, wrong), "") << "output '" << ShownText(wrong) << "'";
   }
 }
 
@@ -82,7 +83,7 @@ TEST(UsageLawsTest, WriteBackLawsCatchWrongRewrites) {
   };
   for (const std::string& wrong : wrongs) {
     EXPECT_NE(CheckWriteBackLaws(values, kAiw, Status::Ok(), wrong), "")
-        << "output '" << Printable(wrong) << "'";
+        << "output '" << ShownText(wrong) << "'";
   }
   EXPECT_NE(CheckWriteBackLaws(values, kAiw, Status::IoFailed("x"), right), "");
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "env/shown_text.h"
 #include "galpha/case_fold.h"
 #include "galpha/line_reader.h"
 #include "galpha/line_writer.h"
@@ -16,8 +17,6 @@
 
 namespace vantrel {
 namespace {
-
-constexpr std::size_t kShownTextLimit = 60;
 
 constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -30,14 +29,9 @@ std::string_view SkipLeadingSpace(std::string_view line) {
 // "<path>:<line>: <what>: '<text>'", the text cut short when it is long.
 std::string LineMessage(const std::string& path, std::uint64_t number, std::string_view what,
                         std::string_view text) {
-  std::string message = path;
+  std::string message = ShownText(path);
   message.append(":").append(std::to_string(number)).append(": ").append(what).append(": '");
-  if (text.size() > kShownTextLimit) {
-    message.append(text.substr(0, kShownTextLimit)).append("...");
-  } else {
-    message.append(text);
-  }
-  message.append("'");
+  message.append(ShownLine(text)).append("'");
   return message;
 }
 
