@@ -9,6 +9,7 @@
 
 #include "env/shown_text.h"
 #include "galpha/case_fold.h"
+#include "galpha/char_class.h"
 #include "galpha/line_reader.h"
 #include "galpha/line_writer.h"
 #include "galpha/value_number.h"
@@ -17,8 +18,6 @@
 
 namespace vantrel {
 namespace {
-
-constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::string_view SkipLeadingSpace(std::string_view line) {
   std::size_t i = 0;
