@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "env/shown_text.h"
+#include "galpha/char_class.h"
 #include "galpha/line_reader.h"
 #include "galpha/text_start.h"
 #include "galpha/utf16_text_file.h"
@@ -16,9 +17,6 @@ namespace {
 
 // Warnings held until the file is accepted; past these, only a count.
 constexpr std::size_t kHeldWarnings = 100;
-
-constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view SkipLeadingSpace(std::string_view line) {
   std::size_t i = 0;
