@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "env/shown_text.h"
 #include "galpha/line_writer.h"
 #include "galpha/value_text.h"
 
@@ -14,7 +15,7 @@ std::string Count(std::uint64_t n, const char* one, const char* many) {
 
 void WriteSummary(LineWriter& out, const std::string& aiw_path, const Track& track,
                   const ValuesFile& values, const WriteBackPreview& preview) {
-  out.WriteLine(aiw_path + ": " +
+  out.WriteLine(ShownText(aiw_path) + ": " +
                 Count(track.racing.size(), "racing-line waypoint", "racing-line waypoints") + ", " +
                 Count(values.values.size(), "value", "values"));
   out.WriteLine(Count(preview.changes.size(), "value changes", "values change") + ", " +
@@ -66,12 +67,16 @@ Status DryRunGalpha(Env& env, const std::string& values_path, const std::string&
   WriteSummary(out, aiw_path, track, values, preview);
   for (const ValueChange& change : preview.changes) {
     out.WriteLine("line " + std::to_string(change.line) + ": " +
-                  (change.old_text.empty() ? std::string("(none)") : change.old_text) + " -> " +
-                  change.new_text);
+                  (change.old_text.empty() ? std::string("(none)") : ShownLine(change.old_text)) +
+                  " -> " + change.new_text);
   }
   status = out.Flush();
   if (!status.ok()) return status;
-  WarnOfValueCount(env, values.values.size(), track.racing.size());
+  if (values.values.size() != track.racing.size()) {
+    // As the write-back warns.
+    env.WriteStandardError("vantrel: " + std::to_string(values.values.size()) + " values for " +
+                           std::to_string(track.racing.size()) + " racing-line waypoints\n");
+  }
   return Status::Ok();
 }
 

@@ -6,6 +6,7 @@
 #include "galpha/case_fold.h"
 #include "galpha/line_reader.h"
 #include "galpha/position_line.h"
+#include "galpha/text_start.h"
 #include "galpha/value_number.h"
 #include "galpha/waypoint_lines.h"
 
@@ -64,6 +65,8 @@ void AddOtherWaypoint(const Pending& pending, std::int32_t path, bool follows_sa
 Status ReadTrack(Env& env, const std::string& path, Track* track) {
   std::unique_ptr<InputFile> file;
   Status status = env.OpenForReading(path, FileRole::kAiw, &file);
+  if (!status.ok()) return status;
+  status = RefuseUtf16Aiw(path, &file);
   if (!status.ok()) return status;
   LineReader reader(*file);
   Pending pending;

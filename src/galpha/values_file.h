@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "env/env.h"
@@ -11,25 +10,34 @@
 
 namespace vantrel {
 
+// Reads the values of a values file, in order: each line whose first byte
+// after its leading white space is a digit gives the value number it starts
+// with, rounded to a float.
+//
+// The file may be saved as editors and shells save text: a UTF-8 byte-order
+// mark is skipped, and a file that starts with a UTF-16 mark (either byte
+// order) is read as the UTF-8 it decodes to; line numbers count its lines.
+//
+// Refused, before anything else is touched: UTF-16 that does not decode, a
+// NUL byte in the text, a value too large for a float, a decimal comma
+// ("0,65": a value number directly followed by "," and a digit), and a file
+// with lines that are not blank but not a single value. An empty or
+// all-blank file gives no values.
+//
+// The lines ignored although not blank are warned about on standard error,
+// only once the file has been accepted, so that a refusal is one line.
+Status ReadValuesFile(Env& env, const std::string& path, std::vector<float>* values);
+
 // The accepted values of a values file, in order, and the line (from 1,
-// blank and ignored lines counted) each stands on.
+// blank and ignored lines counted, as an editor numbers them) each stands
+// on.
 struct ValuesFile {
   std::vector<float> values;
   std::vector<std::uint64_t> lines;
 };
 
-// Reads the values file as the write-back takes it: a line whose first byte
-// after its leading white space is a digit gives the value number it starts
-// with; a blank line is passed over; any other line is ignored with a
-// warning on standard error. A value too large for a float is refused.
+// ReadValuesFile, keeping the line of each value as well.
 Status ReadValuesFile(Env& env, const std::string& path, ValuesFile* values);
-
-// Writes "vantrel: <message>" as one line on standard error.
-void Warn(Env& env, std::string_view message);
-
-// Warns when the count of values differs from the count of racing-line
-// waypoints they are written to.
-void WarnOfValueCount(Env& env, std::size_t values, std::uint64_t racing_waypoints);
 
 }  // namespace vantrel
 

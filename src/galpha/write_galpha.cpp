@@ -9,20 +9,31 @@
 #include "galpha/case_fold.h"
 #include "galpha/line_reader.h"
 #include "galpha/line_writer.h"
+#include "galpha/text_start.h"
 #include "galpha/value_text.h"
 #include "galpha/values_file.h"
 #include "galpha/waypoint_lines.h"
 
 namespace vantrel {
+namespace {
+
+void Warn(Env& env, std::string_view message) {
+  std::string line = "vantrel: ";
+  line.append(message).append("\n");
+  env.WriteStandardError(line);
+}
+
+}  // namespace
 
 Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path) {
-  ValuesFile read;
-  Status status = ReadValuesFile(env, values_path, &read);
+  std::vector<float> values;
+  Status status = ReadValuesFile(env, values_path, &values);
   if (!status.ok()) return status;
-  const std::vector<float>& values = read.values;
 
   std::unique_ptr<InputFile> aiw;
   status = env.OpenForReading(aiw_path, FileRole::kAiw, &aiw);
+  if (!status.ok()) return status;
+  status = RefuseUtf16Aiw(aiw_path, &aiw);
   if (!status.ok()) return status;
   std::unique_ptr<OutputFile> replacement;
   status = env.OpenForReplacing(aiw_path, FileRole::kAiw, true, &replacement);
@@ -80,7 +91,10 @@ Status WriteGalphaValues(Env& env, const std::string& values_path, const std::st
   status = replacement->Commit();
   if (!status.ok()) return status;
 
-  WarnOfValueCount(env, values.size(), racing_waypoints);
+  if (values.size() != racing_waypoints) {
+    Warn(env, std::to_string(values.size()) + " values for " + std::to_string(racing_waypoints) +
+                  " racing-line waypoints");
+  }
   return Status::Ok();
 }
 
