@@ -8,6 +8,7 @@
 #include "galpha/case_fold.h"
 #include "galpha/line_reader.h"
 #include "galpha/line_writer.h"
+#include "galpha/text_start.h"
 #include "galpha/waypoint_lines.h"
 
 namespace vantrel {
@@ -15,6 +16,8 @@ namespace vantrel {
 Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::string* values_path) {
   std::unique_ptr<InputFile> aiw;
   Status status = env.OpenForReading(aiw_path, FileRole::kAiw, &aiw);
+  if (!status.ok()) return status;
+  status = RefuseUtf16Aiw(aiw_path, &aiw);
   if (!status.ok()) return status;
 
   OutputFile* sink = &env.StandardOutput();

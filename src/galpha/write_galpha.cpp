@@ -1,38 +1,21 @@
 #include "galpha/write_galpha.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
-#include "env/shown_text.h"
 #include "galpha/case_fold.h"
-#include "galpha/char_class.h"
 #include "galpha/line_reader.h"
 #include "galpha/line_writer.h"
-#include "galpha/value_number.h"
+#include "galpha/text_start.h"
 #include "galpha/value_text.h"
+#include "galpha/values_file.h"
 #include "galpha/waypoint_lines.h"
 
 namespace vantrel {
 namespace {
-
-std::string_view SkipLeadingSpace(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && IsSpace(line[i])) ++i;
-  return line.substr(i);
-}
-
-// "<path>:<line>: <what>: '<text>'", the text cut short when it is long.
-std::string LineMessage(const std::string& path, std::uint64_t number, std::string_view what,
-                        std::string_view text) {
-  std::string message = ShownText(path);
-  message.append(":").append(std::to_string(number)).append(": ").append(what).append(": '");
-  message.append(ShownLine(text)).append("'");
-  return message;
-}
 
 void Warn(Env& env, std::string_view message) {
   std::string line = "vantrel: ";
@@ -40,41 +23,17 @@ void Warn(Env& env, std::string_view message) {
   env.WriteStandardError(line);
 }
 
-// Reads the accepted values of the values file: each line whose first byte
-// after its leading white space is a digit.
-Status ReadValues(Env& env, const std::string& path, std::vector<float>* values) {
-  std::unique_ptr<InputFile> file;
-  Status status = env.OpenForReading(path, FileRole::kValues, &file);
-  if (!status.ok()) return status;
-  LineReader reader(*file);
-  std::string_view line;
-  std::uint64_t number = 0;
-  while (reader.Next(&line)) {
-    ++number;
-    std::string_view text = SkipLeadingSpace(line);
-    float value = 0.0f;
-    if (text.empty()) continue;
-    if (!ParseValueNumber(text, &value)) {
-      Warn(env, LineMessage(path, number, "ignored", text));
-      continue;
-    }
-    if (std::isinf(value)) {
-      return Status::Refused(LineMessage(path, number, "value out of range", text));
-    }
-    values->push_back(value);
-  }
-  return reader.status();
-}
-
 }  // namespace
 
 Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path) {
   std::vector<float> values;
-  Status status = ReadValues(env, values_path, &values);
+  Status status = ReadValuesFile(env, values_path, &values);
   if (!status.ok()) return status;
 
   std::unique_ptr<InputFile> aiw;
   status = env.OpenForReading(aiw_path, FileRole::kAiw, &aiw);
+  if (!status.ok()) return status;
+  status = RefuseUtf16Aiw(aiw_path, &aiw);
   if (!status.ok()) return status;
   std::unique_ptr<OutputFile> replacement;
   status = env.OpenForReplacing(aiw_path, FileRole::kAiw, true, &replacement);
