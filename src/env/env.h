@@ -47,6 +47,12 @@ class OutputFile {
 // What a file the tool is about to replace is.
 enum class FileRole { kAiw, kValues, kPicture };
 
+// Whether a replacement of such a file is synced before it takes the old
+// one's place. The AIW and values files are the user's work; a picture the
+// tool can draw again in a moment, and its rename alone keeps a reader from
+// ever seeing half of one.
+inline bool IsSyncedOnReplace(FileRole role) { return role != FileRole::kPicture; }
+
 class Env {
  public:
   virtual ~Env() = default;

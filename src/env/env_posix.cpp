@@ -118,7 +118,7 @@ class ReplacementFile final : public OutputFile {
     Status status = WriteAll(fd_, data, What("cannot write", role_), shown_path_);
     if (status.ok()) {
       written_ += data.size();
-      background_sync_.Written(written_);
+      if (IsSyncedOnReplace(role_)) background_sync_.Written(written_);
     }
     return status;
   }
@@ -128,7 +128,7 @@ class ReplacementFile final : public OutputFile {
       errno = error;
       return Failed("cannot sync");
     }
-    if (::fsync(fd_) != 0) return Failed("cannot sync");
+    if (IsSyncedOnReplace(role_) && ::fsync(fd_) != 0) return Failed("cannot sync");
     if (keep_mode_) {
       if (::fchmod(fd_, mode_) != 0) return Failed("cannot set the permissions of");
       // Keeping the owner needs privileges; without them the new file
@@ -143,7 +143,7 @@ class ReplacementFile final : public OutputFile {
           FileMessage(What("cannot replace", role_), shown_path_, ErrnoText(errno)));
     }
     committed_ = true;
-    SyncFolder();
+    if (IsSyncedOnReplace(role_)) SyncFolder();
     return Status::Ok();
   }
 

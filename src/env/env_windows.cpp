@@ -136,7 +136,7 @@ class ReplacementFile final : public OutputFile {
   }
 
   Status Commit() override {
-    if (!::FlushFileBuffers(handle_)) return Failed("cannot sync");
+    if (IsSyncedOnReplace(role_) && !::FlushFileBuffers(handle_)) return Failed("cannot sync");
     HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
     if (!::CloseHandle(handle)) return Failed("cannot write");

@@ -88,8 +88,8 @@ TEST(PlotGalphaTest, DrawsNeighboursOfEqualValueAsOneStretch) {
   const std::string& svg = env.files["p.svg"];
   EXPECT_NE(svg.find("<title>lines 1-3: 0.5000</title>"), std::string::npos);
   EXPECT_NE(svg.find("<title>line 4: 0.2500</title>"), std::string::npos);
-  EXPECT_EQ(Occurrences(svg, " stroke-opacity=\"0.5\"><title>"), 1u);
-  EXPECT_EQ(Occurrences(svg, " stroke-opacity=\"0.25\"><title>"), 1u);
+  EXPECT_EQ(Occurrences(svg, " opacity=\"0.5\"><title>"), 1u);
+  EXPECT_EQ(Occurrences(svg, " opacity=\"0.25\"><title>"), 1u);
 }
 
 TEST(PlotGalphaTest, StaysBoundedOnAHugeTrack) {
@@ -104,11 +104,15 @@ TEST(PlotGalphaTest, StaysBoundedOnAHugeTrack) {
   env.files["t.aiw"] = Track(waypoints);
   ASSERT_TRUE(PlotGalpha(env, nullptr, "t.aiw", "p.svg").ok());
   const std::string& svg = env.files["p.svg"];
-  EXPECT_LE(Occurrences(svg, "<polyline points="), 20000u + 2);
-  EXPECT_GE(Occurrences(svg, "<polyline points="), 15000u);
+  EXPECT_LE(Occurrences(svg, "<path d=\"M"), 20000u);
+  EXPECT_GE(Occurrences(svg, "<path d=\"M"), 15000u);
   EXPECT_NE(svg.find("<title>lines 1-3: 0.0000 to 0.3800</title>"), std::string::npos)
       << svg.substr(svg.find("<g fill=\"none\" stroke=\"#262626\""), 400);
-  EXPECT_EQ(svg.find("<polyline points=\"956,409.5\" "), std::string::npos) << "a single point";
+  // Every stretch keeps two points, however short it is.
+  for (std::size_t i = 0; (i = svg.find("<path d=\"M", i)) != std::string::npos; ++i) {
+    const std::string points = svg.substr(i, svg.find('"', i + 10) - i);
+    ASSERT_NE(points.find(' '), std::string::npos) << points;
+  }
   EXPECT_LT(svg.size(), 4u << 20);
 }
 
@@ -120,6 +124,7 @@ TEST(PlotGalphaTest, DrawsTheProfileAloneWithoutPositions) {
   const std::string& svg = env.files["p.svg"];
   EXPECT_NE(svg.find("has no positions"), std::string::npos);
   EXPECT_EQ(svg.find("<polyline"), std::string::npos);
+  EXPECT_EQ(svg.find(" opacity=\""), std::string::npos) << "no groove";
   EXPECT_NE(svg.find("<title>current values</title>"), std::string::npos);
   EXPECT_NE(svg.find(">line 2</text>"), std::string::npos);
 }
