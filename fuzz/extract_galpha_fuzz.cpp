@@ -17,7 +17,7 @@
 
 #include "fuzz_target.h"
 #include "galpha/extract_galpha.h"
-#include "test_support.h"
+#include "memory_env.h"
 #include "usage_laws.h"
 
 namespace {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "fixtures.h"
+#include "run_program.h"
 #include "usage_laws.h"
 
 namespace vantrel::testing {
@@ -53,7 +54,7 @@ TEST_F(BadInputTest, AiwFilesOfNothingButLineEndsOrNulBytes) {
     result = Run({"values.txt", "track.aiw"});
     EXPECT_EQ(result.exit_status, 0) << shown;
     EXPECT_EQ(Read("track.aiw"), file.rewritten) << shown;
-    EXPECT_EQ(result.err, "vantrel: 1 values for 0 racing-line waypoints\n") << shown;
+    EXPECT_EQ(result.err, "vantrel: 1 value for 0 racing-line waypoints\n") << shown;
     EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.txt"})) << shown;
   }
 }
@@ -139,9 +140,10 @@ TEST_F(BadInputTest, RandomBinaryValuesFilesAreReadWithoutHarm) {
     Write("track.aiw", kTwoWaypointTrack);
     Write("values.txt", values);
     RunResult result = Run({"values.txt", "track.aiw"});
-    const Status status = result.exit_status == 0   ? Status::Ok()
-                          : result.exit_status == 1 ? Status::Refused(result.err)
-                                                    : Status::IoFailed(result.err);
+    const Status status = result.exit_status == 0 ? Status::Ok()
+                          : result.exit_status == 1
+                              ? Status(Status::Code::kRefused, result.err)
+                              : Status(Status::Code::kWriteFailed, result.err);
     EXPECT_EQ(CheckWriteBackLaws(values, kTwoWaypointTrack, status, Read("track.aiw")), "")
         << "seed " << seed << ", exit status " << result.exit_status << ": " << result.err;
     EXPECT_EQ(Read("values.txt"), values) << "seed " << seed;

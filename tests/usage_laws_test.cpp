@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "fixtures.h"
 
 namespace vantrel::testing {
 namespace {
@@ -84,7 +84,7 @@ TEST(UsageLawsTest, WriteBackLawsCatchWrongRewrites) {
     EXPECT_NE(CheckWriteBackLaws(values, kAiw, Status::Ok(), wrong), "")
         << "output '" << Printable(wrong) << "'";
   }
-  EXPECT_NE(CheckWriteBackLaws(values, kAiw, Status::IoFailed("x"), right), "");
+  EXPECT_NE(CheckWriteBackLaws(values, kAiw, Status(Status::Code::kWriteFailed, "x"), right), "");
 
   // A value out of range must be refused, the AIW file unchanged.
   const std::string too_large = "0.5\n3.5e38\n";

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "memory_env.h"
 
 namespace vantrel {
 namespace {
@@ -142,7 +142,7 @@ TEST(LineReaderTest, StopsWithTheErrorOfAFailedRead) {
   ASSERT_TRUE(reader.Next(&line));
   EXPECT_EQ(line, "one");
   EXPECT_FALSE(reader.Next(&line));  // "tw" was read, then the read failed
-  EXPECT_EQ(reader.status().code(), Status::Code::kIoFailed);
+  EXPECT_EQ(reader.status().code(), Status::Code::kReadFailed);
   EXPECT_FALSE(reader.Next(&line));
 }
 

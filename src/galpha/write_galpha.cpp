@@ -10,6 +10,7 @@
 #include "galpha/case_fold.h"
 #include "galpha/line_reader.h"
 #include "galpha/line_writer.h"
+#include "galpha/usage_files.h"
 #include "galpha/value_number.h"
 #include "galpha/value_text.h"
 #include "galpha/waypoint_lines.h"
@@ -51,7 +52,7 @@ void Warn(Env& env, std::string_view message) {
 // after its leading white space is a digit.
 Status ReadValues(Env& env, const std::string& path, std::vector<float>* values) {
   std::unique_ptr<InputFile> file;
-  Status status = env.OpenForReading(path, FileRole::kValues, &file);
+  Status status = OpenInput(env, path, kValuesFile, &file);
   if (!status.ok()) return status;
   LineReader reader(*file);
   std::string_view line;
@@ -66,11 +67,31 @@ Status ReadValues(Env& env, const std::string& path, std::vector<float>* values)
       continue;
     }
     if (std::isinf(value)) {
-      return Status::Refused(LineMessage(path, number, "value out of range", text));
+      return Status(Status::Code::kRefused, LineMessage(path, number, "value out of range", text));
     }
     values->push_back(value);
   }
-  return reader.status();
+  return ReadFailure(reader.status(), path, kValuesFile);
+}
+
+// Refuses an AIW path that is not a regular file (a pipe, a device, a link
+// to one) before it is opened: reading it could wait for ever, and what was
+// read could not be put back in its place.
+Status CheckRegularAiwFile(Env& env, const std::string& path) {
+  FileFacts facts;
+  if (!env.GetFacts(path, &facts).ok() || facts.type != FileFacts::Type::kOther) {
+    return Status::Ok();
+  }
+  return Status(Status::Code::kRefused,
+                FileMessage("refusing to rewrite the AIW file", path, "it is not a regular file"));
+}
+
+// "1 value for 2 racing-line waypoints".
+std::string CountMismatch(std::size_t values, std::uint64_t waypoints) {
+  std::string text = std::to_string(values);
+  text.append(values == 1 ? " value for " : " values for ");
+  text.append(std::to_string(waypoints)).append(" racing-line waypoints");
+  return text;
 }
 
 }  // namespace
@@ -80,14 +101,18 @@ Status WriteGalphaValues(Env& env, const std::string& values_path, const std::st
   Status status = ReadValues(env, values_path, &values);
   if (!status.ok()) return status;
 
-  std::unique_ptr<InputFile> aiw;
-  status = env.OpenForReading(aiw_path, FileRole::kAiw, &aiw);
+  status = CheckRegularAiwFile(env, aiw_path);
   if (!status.ok()) return status;
-  std::unique_ptr<OutputFile> replacement;
-  status = env.OpenForReplacing(aiw_path, FileRole::kAiw, true, &replacement);
+  std::unique_ptr<InputFile> aiw;
+  status = OpenInput(env, aiw_path, kAiwFile, &aiw);
+  if (!status.ok()) return status;
+  status = CheckStandardOutputIsNot(env, aiw_path);
+  if (!status.ok()) return status;
+  ReplacedFile replacement(env, aiw_path, kAiwFile);
+  status = replacement.Open(true);
   if (!status.ok()) return status;
 
-  LineWriter writer(*replacement);
+  LineWriter writer(replacement.file());
   LineReader reader(*aiw);
   // Lines kept as they are and already ending in CR LF are not copied one by
   // one: `run` spans those read since the last change, still in the
@@ -131,18 +156,15 @@ Status WriteGalphaValues(Env& env, const std::string& values_path, const std::st
     return writer.ok();
   });
   write_run();
-  if (!reader.status().ok()) return reader.status();
+  if (!reader.status().ok()) return ReadFailure(reader.status(), aiw_path, kAiwFile);
   // Windows cannot rename over a file that is still open.
   aiw.reset();
   status = writer.Flush();
-  if (!status.ok()) return status;
-  status = replacement->Commit();
+  if (!status.ok()) return replacement.WriteFailure(status);
+  status = replacement.Commit();
   if (!status.ok()) return status;
 
-  if (values.size() != racing_waypoints) {
-    Warn(env, std::to_string(values.size()) + " values for " + std::to_string(racing_waypoints) +
-                  " racing-line waypoints");
-  }
+  if (values.size() != racing_waypoints) Warn(env, CountMismatch(values.size(), racing_waypoints));
   return Status::Ok();
 }
 
