@@ -136,8 +136,8 @@ class FaultyFolder final : public Folder {
 
 std::string_view FileOpName(FileOp op) {
   static constexpr std::string_view kNames[] = {
-      "OpenForReading", "Read",  "OpenDevice", "OpenFolder",    "CheckWritable",
-      "CreateTemporary", "Write", "Sync",      "Close",         "SetAttributes",
+      "OpenForReading",  "Read",       "OpenDevice", "OpenFolder", "CheckWritable",
+      "CreateTemporary", "Write",      "Sync",       "Close",      "SetAttributes",
       "Rename",          "SyncFolder", "Remove"};
   return kNames[static_cast<int>(op)];
 }

@@ -68,7 +68,10 @@ class MemoryFolder final : public Folder {
 
 StringInputFile::StringInputFile(std::string content, std::size_t chunk, std::size_t fail_after,
                                  std::string path)
-    : content_(std::move(content)), chunk_(chunk), fail_after_(fail_after), path_(std::move(path)) {}
+    : content_(std::move(content)),
+      chunk_(chunk),
+      fail_after_(fail_after),
+      path_(std::move(path)) {}
 
 Status StringInputFile::Read(char* buffer, std::size_t size, std::size_t* count) {
   if (position_ >= fail_after_) {

@@ -78,8 +78,9 @@ Status RunCommandLine(const std::vector<std::string>& args, Env& env) {
     return ExtractGalphaValues(env, args[1], args.size() > 2 ? &args[2] : nullptr);
   }
   if (args.size() < 3) {
-    return Status(Status::Code::kNoUsage, FileMessage("no usage selected", args[1],
-                                                      "not an .aiw file, and no AIW file follows it"));
+    return Status(
+        Status::Code::kNoUsage,
+        FileMessage("no usage selected", args[1], "not an .aiw file, and no AIW file follows it"));
   }
   if (GetFileExtension(args[2]) == kAiwExtension) {
     return WriteGalphaValues(env, args[1], args[2]);

@@ -274,7 +274,8 @@ Status WindowsFolder::CheckWritable(const std::string& name) {
   // file is not); checked without truncating it.
   HANDLE handle = ::CreateFileW(Full(name).c_str(), GENERIC_WRITE, kShareAll, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return Failed(Code::kOpenFailed, Shown(name), ::GetLastError());
+  if (handle == INVALID_HANDLE_VALUE)
+    return Failed(Code::kOpenFailed, Shown(name), ::GetLastError());
   BY_HANDLE_FILE_INFORMATION info;
   bool read_only = ::GetFileInformationByHandle(handle, &info) &&
                    (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;

@@ -39,6 +39,14 @@ Status Told(const Status& status, std::string_view what, const std::string& path
   return Status(status.code(), FileMessage(what, path, status.reason()));
 }
 
+// A folder that takes no new file: "cannot create a temporary file in
+// 'tracks/': Permission denied".
+Status NoTemporaryFile(const Status& status, const std::string& folder) {
+  std::string message = "cannot create a temporary file in '";
+  message.append(folder).append("': ").append(status.reason());
+  return Status(status.code(), std::move(message));
+}
+
 }  // namespace
 
 Status OpenInput(Env& env, const std::string& path, std::string_view kind,
@@ -71,9 +79,9 @@ Status CheckReplaceable(Env& env, const std::string& path, std::string_view kind
   Status status = env.GetFacts(path, &facts);
   if (!status.ok()) return Told(status, cannot_open, path);
   if (facts.type != FileFacts::Type::kRegular) {
-    return Status(Code::kRefused, FileMessage(What("cannot replace", kind), path,
-                                              facts.exists() ? "not a regular file"
-                                                             : "No such file or directory"));
+    return Status(Code::kRefused,
+                  FileMessage(What("cannot replace", kind), path,
+                              facts.exists() ? "not a regular file" : "No such file or directory"));
   }
   std::unique_ptr<Folder> folder;
   std::string name;
@@ -81,7 +89,7 @@ Status CheckReplaceable(Env& env, const std::string& path, std::string_view kind
   if (status.ok()) status = folder->CheckWritable(name);
   if (!status.ok()) return Told(status, cannot_open, path);
   status = folder->CheckCanCreate();
-  if (!status.ok()) return Told(status, "cannot create a temporary file in", folder->shown_path());
+  if (!status.ok()) return NoTemporaryFile(status, folder->shown_path());
   return Status::Ok();
 }
 
@@ -132,7 +140,7 @@ Status ReplacedFile::OpenTemporary(const FileFacts& facts) {
     if (!status.ok()) return Told(status, What("cannot open", kind_, " for writing"), path_);
   }
   status = folder_->CreateTemporaryFile(name_, &temporary_name_, &temporary_);
-  if (!status.ok()) return Told(status, "cannot create a temporary file in", folder_->shown_path());
+  if (!status.ok()) return NoTemporaryFile(status, folder_->shown_path());
   return Status::Ok();
 }
 
