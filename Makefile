@@ -2,8 +2,10 @@
 
 WERROR ?= OFF
 CMAKE_FLAGS ?=
+# Tests run in parallel, one per core.
+export CTEST_PARALLEL_LEVEL ?= $(shell nproc)
 
-.PHONY: all build run test asan fuzz bench windows package clean
+.PHONY: all build run test asan tsan fuzz bench windows package clean
 
 all: build
 
@@ -24,6 +26,13 @@ asan:
 	cmake --preset asan -DVANTREL_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build --preset asan
 	ctest --preset asan
+
+# The background sync thread under ThreadSanitizer: its unit tests and the
+# end-to-end tests of the program built with it.
+tsan:
+	cmake --preset tsan -DVANTREL_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	cmake --build --preset tsan
+	ctest --preset tsan
 
 # Builds and runs the microbenchmarks (needs Google Benchmark); bench/compare
 # is the side-by-side benchmark of the whole program.

@@ -1,7 +1,8 @@
 // Fuzzes the first usage with arbitrary AIW bytes, run in memory both to
 // standard output and to a values file.
 //
-// The law: the usage succeeds; what it writes is the same on both sinks; it
+// The law: an AIW file that starts with a UTF-16 mark is refused with
+// nothing written. Otherwise the usage succeeds; what it writes is the same on both sinks; it
 // is a series of values each ended by CR LF; every value is not empty and is
 // the text of some galpha line of the folded AIW file between the first "("
 // of the line and the next ")" or, on a galpha line without any "(", the
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "env/shown_text.h"
 #include "fuzz_target.h"
 #include "galpha/extract_galpha.h"
 #include "memory_env.h"
@@ -24,7 +26,7 @@ namespace {
 
 void Fail(const std::string& what, const std::string& aiw) {
   std::fprintf(stderr, "law broken: %s\nAIW file: %s\n", what.c_str(),
-               vantrel::testing::Printable(aiw).c_str());
+               vantrel::ShownText(aiw).c_str());
   std::abort();
 }
 
@@ -38,7 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vantrel::testing::MemoryEnv to_console;
   to_console.files["track.aiw"] = aiw;
   vantrel::Status status = vantrel::ExtractGalphaValues(to_console, "track.aiw", nullptr);
-  if (!status.ok()) Fail("to the console: " + status.message(), aiw);
+  const bool utf16 = vantrel::testing::StartsWithUtf16Mark(aiw);
+  if (utf16) {
+    if (status.code() != vantrel::Status::Code::kRefused) Fail("UTF-16 not refused", aiw);
+    if (!to_console.out.empty()) Fail("values written from UTF-16", aiw);
+  } else if (!status.ok()) {
+    Fail("to the console: " + status.message(), aiw);
+  }
 
   vantrel::testing::MemoryEnv to_file;
   to_file.files["track.aiw"] = aiw;
@@ -46,6 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   to_file.read_chunk = chunk;
   const std::string values_path = "values.txt";
   status = vantrel::ExtractGalphaValues(to_file, "track.aiw", &values_path);
+  if (utf16) {
+    if (status.code() != vantrel::Status::Code::kRefused) Fail("UTF-16 not refused", aiw);
+    if (to_file.files["values.txt"] != "old values\r\n") Fail("values file replaced", aiw);
+    return 0;
+  }
   if (!status.ok()) Fail("to a values file: " + status.message(), aiw);
   if (!to_file.out.empty()) Fail("standard output written beside the values file", aiw);
   if (to_file.files["values.txt"] != to_console.out) Fail("the two sinks differ", aiw);

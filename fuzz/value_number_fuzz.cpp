@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "env/shown_text.h"
 #include "exact_value_text.h"
 #include "fuzz_target.h"
 #include "galpha/value_number.h"
@@ -47,8 +48,7 @@ std::size_t ReferenceLength(std::string_view text) {
 }
 
 [[noreturn]] void Fail(const char* what, std::string_view text) {
-  std::fprintf(stderr, "law broken: %s\ninput: %s\n", what,
-               vantrel::testing::Printable(text).c_str());
+  std::fprintf(stderr, "law broken: %s\ninput: %s\n", what, vantrel::ShownText(text).c_str());
   std::abort();
 }
 

@@ -2,8 +2,10 @@
 // memory. The input is the values file, the separator "###", and the AIW
 // file; without a separator the AIW file is empty.
 //
-// The law: a value too large for a float is refused and the AIW file stays
-// as it was. Otherwise the usage succeeds and every line of the new AIW file
+// The law: a values file that the model refuses (undecodable UTF-16, a NUL
+// byte, a value too large for a float, a decimal comma, text without a
+// value) or an AIW file that starts with a UTF-16 mark is refused and the
+// AIW file stays as it was. Otherwise the usage succeeds and every line of the new AIW file
 // ends in CR LF; dropping every galpha line from the old file and from the
 // new one leaves the same lines (every inserted line is a galpha line);
 // each galpha line of the new file reads "wp_galpha=(<text>)", where <text>
@@ -19,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "env/shown_text.h"
 #include "fuzz_target.h"
 #include "galpha/write_galpha.h"
 #include "memory_env.h"
@@ -42,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       vantrel::testing::CheckWriteBackLaws(values, aiw, status, env.files["track.aiw"]);
   if (!broken.empty()) {
     std::fprintf(stderr, "law broken: %s\nvalues file: %s\nAIW file: %s\n", broken.c_str(),
-                 vantrel::testing::Printable(values).c_str(),
-                 vantrel::testing::Printable(aiw).c_str());
+                 vantrel::ShownText(values).c_str(), vantrel::ShownText(aiw).c_str());
     std::abort();
   }
   return 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "env/shown_text.h"
 #include "fixtures.h"
 #include "run_program.h"
 #include "usage_laws.h"
@@ -38,7 +39,7 @@ class BadInputTest : public ScratchFolderTest {};
 
 TEST_F(BadInputTest, AiwFilesOfNothingButLineEndsOrNulBytes) {
   for (const OddFile& file : OddFiles()) {
-    const std::string shown = "AIW file '" + Printable(file.content) + "'";
+    const std::string shown = "AIW file '" + ShownText(file.content) + "'";
     Write("track.aiw", file.content);
     RunResult result = Run({"track.aiw"});
     EXPECT_EQ(result.exit_status, 0) << shown;
@@ -63,26 +64,26 @@ TEST_F(BadInputTest, ValuesFilesOfNothingButLineEndsOrNulBytes) {
   const std::string stripped =
       CrLf({"[Waypoint]", "wp_ptrs=(1,2,-1,0)", "[Waypoint]", "wp_ptrs=(0,1,-1,0)"});
   for (const OddFile& file : OddFiles()) {
-    const std::string shown = "values file '" + Printable(file.content) + "'";
+    const std::string shown = "values file '" + ShownText(file.content) + "'";
     Write("track.aiw", kTwoWaypointTrack);
     Write("values.txt", file.content);
     RunResult result = Run({"values.txt", "track.aiw"});
-    EXPECT_EQ(result.exit_status, 0) << shown;
     EXPECT_EQ(result.out, "") << shown;
-    // Every galpha line goes and none comes.
-    EXPECT_EQ(Read("track.aiw"), stripped) << shown;
-    // Line ends are blank lines; a NUL byte is a line that is not blank.
-    std::string warnings;
-    std::vector<std::string> lines = SplitLines(file.content);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].find('\0') != std::string::npos) {
-        warnings +=
-            "vantrel: values.txt:" + std::to_string(i + 1) + ": ignored: '" + lines[i] + "'\n";
-      }
-    }
-    warnings += "vantrel: 0 values for 2 racing-line waypoints\n";
-    EXPECT_EQ(result.err, warnings) << shown;
     EXPECT_EQ(Read("values.txt"), file.content) << shown;
+    if (file.content.find('\0') != std::string::npos) {
+      // No editor writes a NUL byte into a list of numbers: refused.
+      EXPECT_EQ(result.exit_status, 1) << shown;
+      EXPECT_EQ(result.err,
+                "vantrel: cannot read the values file: 'values.txt': line 1 holds a NUL byte "
+                "(UTF-16 without a byte-order mark?)\n")
+          << shown;
+      EXPECT_EQ(Read("track.aiw"), kTwoWaypointTrack) << shown;
+      continue;
+    }
+    // Line ends are blank lines: every galpha line goes and none comes.
+    EXPECT_EQ(result.exit_status, 0) << shown;
+    EXPECT_EQ(Read("track.aiw"), stripped) << shown;
+    EXPECT_EQ(result.err, "vantrel: 0 values for 2 racing-line waypoints\n") << shown;
   }
 }
 

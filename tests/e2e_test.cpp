@@ -99,7 +99,7 @@ TEST_F(EndToEndTest, AnswersArgumentsThatSelectNoUsage) {
 TEST_F(EndToEndTest, PrintsTheVersion) {
   RunResult result = Run({"--version"});
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.out, "vantrel 1.0.0\r\n");
+  EXPECT_EQ(result.out, "vantrel " VANTREL_VERSION "\r\n");
 }
 
 TEST_F(EndToEndTest, ExtractsToTheConsole) {
@@ -149,6 +149,28 @@ TEST_F(EndToEndTest, WritesValuesBackAndRoundTrips) {
   // Extracting again gives the values as written.
   result = Run({"track.aiw"});
   EXPECT_EQ(result.out, "0.5000\r\n0.1563\r\n");
+}
+
+TEST_F(EndToEndTest, WritesBackATrackLargerThanTheSyncStep) {
+  // About 36 MB: a long replacement is synced on a thread of its own while
+  // it is written (every 16 MiB), which no small file starts.
+  const std::string filler = "wp_width=(6.5000,6.5000,2.0000,2.0000)" + std::string(60, ' ');
+  const int waypoints = 200000;
+  std::string track, written, values;
+  for (int i = 0; i < waypoints; ++i) {
+    const std::string head =
+        CrLf({"[Waypoint]", "wp_pos=(" + std::to_string(i) + ",0.0,2.0)", filler});
+    track += head + CrLf({"wp_galpha=(0.7500)", "WP_PTRS=(1,2,-1,0)"});
+    written += head + CrLf({"wp_galpha=(0.2500)", "WP_PTRS=(1,2,-1,0)"});
+    values += "0.25\n";
+  }
+  Write("track.aiw", track);
+  Write("values.txt", values);
+  RunResult result = Run({"values.txt", "track.aiw"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(Read("track.aiw") == written) << "the rewritten track differs";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.txt"}));
 }
 
 TEST_F(EndToEndTest, RewritesLfLinesWithCrLf) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "env/shown_text.h"
 #include "exact_value_text.h"
 
 namespace vantrel::testing {
@@ -59,7 +60,7 @@ std::string NumberPrefix(std::string_view text) {
 
 std::string Quoted(std::string_view text) {
   std::string quoted = "'";
-  quoted.append(Printable(text)).append("'");
+  quoted.append(ShownText(text)).append("'");
   return quoted;
 }
 
@@ -117,15 +118,74 @@ bool IsRacingLinePtrsLine(std::string_view line) {
   return fourth == 0;
 }
 
-std::vector<float> AcceptedValues(std::string_view values_file) {
+bool StartsWithUtf16Mark(std::string_view file) {
+  return file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF");
+}
+
+std::optional<std::string> DecodedValuesText(std::string_view file) {
+  if (file.starts_with("\xEF\xBB\xBF")) return std::string(file.substr(3));
+  if (!StartsWithUtf16Mark(file)) return std::string(file);
+  const bool big = file[0] == '\xFE';
+  if (file.size() % 2 != 0) return std::nullopt;
+  std::vector<std::uint32_t> units;
+  for (std::size_t i = 2; i < file.size(); i += 2) {
+    const auto a = static_cast<unsigned char>(file[i]);
+    const auto b = static_cast<unsigned char>(file[i + 1]);
+    units.push_back(big ? a * 256u + b : b * 256u + a);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    std::uint32_t code = units[i];
+    if (code >= 0xDC00 && code <= 0xDFFF) return std::nullopt;
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      if (i + 1 == units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) {
+        return std::nullopt;
+      }
+      code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
+    }
+    // UTF-8 by the table of its lengths.
+    if (code < 0x80) {
+      text.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+      text.push_back(static_cast<char>(0xC0 + (code >> 6)));
+      text.push_back(static_cast<char>(0x80 + (code & 0x3F)));
+    } else if (code < 0x10000) {
+      text.push_back(static_cast<char>(0xE0 + (code >> 12)));
+      text.push_back(static_cast<char>(0x80 + ((code >> 6) & 0x3F)));
+      text.push_back(static_cast<char>(0x80 + (code & 0x3F)));
+    } else {
+      text.push_back(static_cast<char>(0xF0 + (code >> 18)));
+      text.push_back(static_cast<char>(0x80 + ((code >> 12) & 0x3F)));
+      text.push_back(static_cast<char>(0x80 + ((code >> 6) & 0x3F)));
+      text.push_back(static_cast<char>(0x80 + (code & 0x3F)));
+    }
+  }
+  return text;
+}
+
+std::optional<std::vector<float>> AcceptedValues(std::string_view values_file) {
+  const std::optional<std::string> text = DecodedValuesText(values_file);
+  if (!text || text->find('\0') != std::string::npos) return std::nullopt;
   std::vector<float> values;
-  for (const std::string& line : SplitLines(values_file)) {
+  bool some_text = false;
+  for (const std::string& line : SplitLines(*text)) {
     std::size_t start = 0;
     while (start < line.size() && IsBlank(line[start])) ++start;
-    std::string number = NumberPrefix(std::string_view(line).substr(start));
+    const std::string_view rest = std::string_view(line).substr(start);
+    if (!rest.empty()) some_text = true;
+    std::string number = NumberPrefix(rest);
     if (number.empty()) continue;
-    values.push_back(static_cast<float>(std::strtod(number.c_str(), nullptr)));
+    // The number as written is as long as the prefix: only its exponent
+    // letter may have been changed.
+    const std::size_t end = number.size();
+    if (end + 1 < rest.size() && rest[end] == ',' && IsDigitByte(rest[end + 1])) {
+      return std::nullopt;  // a decimal comma
+    }
+    const float value = static_cast<float>(std::strtod(number.c_str(), nullptr));
+    if (std::isinf(value)) return std::nullopt;
+    values.push_back(value);
   }
+  if (values.empty() && some_text) return std::nullopt;
   return values;
 }
 
@@ -165,16 +225,16 @@ std::string CheckExtractLaws(std::string_view aiw, std::string_view written) {
 
 std::string CheckWriteBackLaws(std::string_view values, std::string_view aiw_before,
                                const Status& status, std::string_view aiw_after) {
-  const std::vector<float> accepted = AcceptedValues(values);
-  bool out_of_range = false;
-  for (float value : accepted) out_of_range = out_of_range || std::isinf(value);
-  if (out_of_range) {
+  const std::optional<std::vector<float>> read = AcceptedValues(values);
+  if (!read || StartsWithUtf16Mark(aiw_before)) {
     if (status.code() != Status::Code::kRefused) {
-      return "a value out of range was not refused: " + status.message();
+      return std::string(read ? "a UTF-16 AIW file" : "a values file to refuse") +
+             " was not refused: " + status.message();
     }
-    if (aiw_after != aiw_before) return "the AIW file changed although a value was refused";
+    if (aiw_after != aiw_before) return "the AIW file changed although the run was refused";
     return "";
   }
+  const std::vector<float>& accepted = *read;
   if (!status.ok()) return "the write-back failed: " + status.message();
 
   std::optional<std::vector<std::string>> written = SplitWrittenLines(aiw_after);
@@ -222,27 +282,6 @@ std::string CheckWriteBackLaws(std::string_view values, std::string_view aiw_bef
   }
   if (rest != kept) return "the lines other than galpha lines changed";
   return "";
-}
-
-std::string Printable(std::string_view text) {
-  std::string shown;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\r') {
-      shown += "\\r";
-    } else if (c == '\n') {
-      shown += "\\n";
-    } else if (c == '\\') {
-      shown += "\\\\";
-    } else if (byte < 0x20 || byte > 0x7E) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-      shown += hex;
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
 }
 
 }  // namespace vantrel::testing

@@ -31,10 +31,19 @@ bool IsGalpha(std::string_view line);
 // fourth integer that is 0 modulo 2^32.
 bool IsRacingLinePtrsLine(std::string_view line);
 
+// Whether a file starts with a UTF-16 byte-order mark, in either order.
+bool StartsWithUtf16Mark(std::string_view file);
+
+// The text of a values file: after a UTF-8 mark, or decoded from UTF-16
+// when it starts with a UTF-16 mark; nothing when that UTF-16 is broken.
+std::optional<std::string> DecodedValuesText(std::string_view file);
+
 // The values the second usage accepts from a values file, converted by the C
-// library's strtod (the neutral locale) and rounded to float; infinity for a
-// value too large.
-std::vector<float> AcceptedValues(std::string_view values_file);
+// library's strtod (the neutral locale) and rounded to float; nothing when
+// the file is refused: its text cannot be decoded or holds a NUL byte, a
+// value is too large for a float or has a decimal comma ("0,5"), or lines
+// that are not blank give not a single value.
+std::optional<std::vector<float>> AcceptedValues(std::string_view values_file);
 
 // First usage: `written` is what it wrote for the AIW file `aiw`. Every value
 // is a line ended by CR LF, and is the text of a galpha line of the folded
@@ -45,7 +54,8 @@ std::vector<float> AcceptedValues(std::string_view values_file);
 std::string CheckExtractLaws(std::string_view aiw, std::string_view written);
 
 // Second usage on `values` and `aiw_before`, which returned `status` and left
-// `aiw_after`. A value out of range is refused with the AIW file unchanged.
+// `aiw_after`. A values file that AcceptedValues refuses, and an AIW file
+// that starts with a UTF-16 mark, are refused with the AIW file unchanged.
 // Otherwise: the lines of the input without its galpha lines are the lines
 // of the output without its galpha lines; each galpha line of the output is
 // one inserted with the next value's exact text directly before a
@@ -53,9 +63,6 @@ std::string CheckExtractLaws(std::string_view aiw, std::string_view written);
 // racing-line ptrs lines, no others, have one.
 std::string CheckWriteBackLaws(std::string_view values, std::string_view aiw_before,
                                const Status& status, std::string_view aiw_after);
-
-// `text` with control bytes and bytes above 0x7E escaped, for messages.
-std::string Printable(std::string_view text);
 
 }  // namespace vantrel::testing
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "env/shown_text.h"
 #include "fixtures.h"
 
 namespace vantrel::testing {
@@ -16,7 +18,7 @@ TEST(UsageLawsTest, SplitsLinesByTheReadingRules) {
       {"a\r", {"a\r"}}, {"\r\r\n", {"\r"}}, {std::string("\0\n", 2), {std::string(1, '\0')}},
   };
   for (const auto& [input, lines] : cases) {
-    EXPECT_EQ(SplitLines(input), lines) << "input '" << Printable(input) << "'";
+    EXPECT_EQ(SplitLines(input), lines) << "input '" << ShownText(input) << "'";
   }
   EXPECT_EQ(SplitWrittenLines("a\r\n\r\r\n"), (std::vector<std::string>{"a", "\r"}));
   EXPECT_FALSE(SplitWrittenLines("a\r\nb\n"));
@@ -29,8 +31,55 @@ TEST(UsageLawsTest, ReadsPtrsLinesAndValuesApartFromTheTool) {
   EXPECT_FALSE(IsRacingLinePtrsLine("wp_ptrs=(1,2,3,1)"));
   EXPECT_FALSE(IsRacingLinePtrsLine("wp_ptrs=(1 ,2,3,0)"));
   EXPECT_FALSE(IsRacingLinePtrsLine("wp_ptrs=(1,2,3)"));
-  EXPECT_EQ(AcceptedValues(" 0.5\n-1\n.5\nx\n\n1d-3 y\n2E+1\n"),
-            (std::vector<float>{0.5f, 0.001f, 20.0f}));
+}
+
+struct ModelCase {
+  std::string file;
+  std::optional<std::vector<float>> values;  // nothing when refused
+};
+
+TEST(UsageLawsTest, ModelsTheValuesOfAValuesFile) {
+  using Values = std::vector<float>;
+  const std::vector<ModelCase> cases = {
+      {" 0.5\n-1\n.5\nx\n\n1d-3 y\n2E+1\n", Values{0.5f, 0.001f, 20.0f}},
+      {"", Values{}},
+      {" \r\n\t\n", Values{}},
+      {"\xEF\xBB\xBF"
+       "0.5\n",
+       Values{0.5f}},
+      {std::string("\xFF\xFE"
+                   "0\0.\0"
+                   "5\0\n\0"
+                   "7\0",
+                   12),
+       Values{0.5f, 7.0f}},
+      {std::string("\xFE\xFF\0"
+                   "1\0\r\0\n",
+                   8),
+       Values{1.0f}},
+      {"1,x\n1.5e,5\n", Values{1.0f, 1.5f}},
+      {"words\n", std::nullopt},
+      {std::string("0.5\n\0", 5), std::nullopt},
+      {"0.5\n0,65\n", std::nullopt},
+      {"0.5,0.6\n", std::nullopt},
+      {"1e5,3\n", std::nullopt},
+      {"3.5e38\n", std::nullopt},
+      {"\xFF\xFE"
+       "1",
+       std::nullopt},
+      {std::string("\xFF\xFE\x00\xD8"
+                   "1\0",
+                   6),
+       std::nullopt},
+      {std::string("\xFF\xFE\x00\xDC", 4), std::nullopt},
+      {std::string("\xFF\xFE"
+                   "1\0\0\0",
+                   6),
+       std::nullopt},
+  };
+  for (const ModelCase& c : cases) {
+    EXPECT_EQ(AcceptedValues(c.file), c.values) << "values file '" << ShownText(c.file) << "'";
+  }
 }
 
 const char kAiw[] =
@@ -50,7 +99,7 @@ TEST(UsageLawsTest, ExtractLawsCatchWrongValues) {
   for (std::string wrong :
        {"0.1000\n", "0.1000\r\n0.4\r\n", "0.1000\r\n0.3\r\n0.2\r\n0.1000\r\n", "\r\n",
         "0.1000)\r\n", "0.1\r\n", "0.3\r\n0.1000\r\n", "0.1000\r\n0.1000\r\n"}) {
-    EXPECT_NE(CheckExtractLaws(kAiw, wrong), "") << "output '" << Printable(wrong) << "'";
+    EXPECT_NE(CheckExtractLaws(kAiw, wrong), "") << "output '" << ShownText(wrong) << "'";
   }
 }
 
@@ -82,15 +131,19 @@ TEST(UsageLawsTest, WriteBackLawsCatchWrongRewrites) {
   };
   for (const std::string& wrong : wrongs) {
     EXPECT_NE(CheckWriteBackLaws(values, kAiw, Status::Ok(), wrong), "")
-        << "output '" << Printable(wrong) << "'";
+        << "output '" << ShownText(wrong) << "'";
   }
   EXPECT_NE(CheckWriteBackLaws(values, kAiw, Status(Status::Code::kWriteFailed, "x"), right), "");
 
-  // A value out of range must be refused, the AIW file unchanged.
+  // A refused values file or UTF-16 AIW file must be refused, the AIW file
+  // unchanged.
   const std::string too_large = "0.5\n3.5e38\n";
   EXPECT_EQ(CheckWriteBackLaws(too_large, kAiw, Status::Refused("r"), kAiw), "");
   EXPECT_NE(CheckWriteBackLaws(too_large, kAiw, Status::Refused("r"), right), "");
   EXPECT_NE(CheckWriteBackLaws(too_large, kAiw, Status::Ok(), kAiw), "");
+  const std::string utf16_aiw = "\xFF\xFE" + std::string(kAiw);
+  EXPECT_EQ(CheckWriteBackLaws(values, utf16_aiw, Status::Refused("r"), utf16_aiw), "");
+  EXPECT_NE(CheckWriteBackLaws(values, utf16_aiw, Status::Ok(), utf16_aiw), "");
 }
 
 }  // namespace

@@ -2,14 +2,11 @@
 
 #include <new>
 
+#include "env/shown_text.h"
 #include "galpha/case_fold.h"
 #include "galpha/extract_galpha.h"
 #include "galpha/line_writer.h"
 #include "galpha/write_galpha.h"
-
-#ifndef VANTREL_VERSION
-#define VANTREL_VERSION "0.0.0"
-#endif
 
 namespace vantrel {
 namespace {
@@ -85,9 +82,8 @@ Status RunCommandLine(const std::vector<std::string>& args, Env& env) {
   if (GetFileExtension(args[2]) == kAiwExtension) {
     return WriteGalphaValues(env, args[1], args[2]);
   }
-  return Status(Status::Code::kNoUsage,
-                FileMessage("no usage selected", args[1],
-                            "neither it nor '" + args[2] + "' is an .aiw file"));
+  return Status::NoUsage(FileMessage(
+      "no usage selected", args[1], "neither it nor '" + ShownText(args[2]) + "' is an .aiw file"));
 }
 
 int RunMain(const std::vector<std::string>& args, Env& env) {

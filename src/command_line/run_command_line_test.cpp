@@ -35,39 +35,43 @@ TEST(GetFileExtensionTest, IsTheFoldedTextAfterTheLastPoint) {
   }
 }
 
+// What a row of the selection table must leave behind; each row that runs a
+// usage shows which one ran by its output.
 struct SelectionCase {
   std::vector<std::string> args;
   int status;
-  bool usage_text;
-  std::string out_file;  // the file that must hold the values, "" for none
+  std::string out;      // standard output: the usage text, the values, or nothing
+  std::string written;  // the file the usage must have written, "" for none
+  std::string content;  // what that file must hold
 };
 
 TEST(RunMainTest, SelectsTheUsageFromTheExtensions) {
   const std::string aiw = CrLf({"wp_galpha=(0.25)", "wp_ptrs=(1,2,3,0)"});
+  const std::string written_back = CrLf({"wp_galpha=(0.5000)", "wp_ptrs=(1,2,3,0)"});
+  const std::string usage(kExpectedUsage);
   const std::vector<SelectionCase> cases = {
-      {{}, 0, true, ""},
-      {{"--help"}, 0, true, ""},
-      {{"-h"}, 0, true, ""},
-      {{"track.AIW"}, 0, false, ""},
-      {{"track.aiw", "values.aiw"}, 0, false, "values.aiw"},
-      {{"track.aiw", "values.txt", "extra"}, 0, false, "values.txt"},
-      {{"values.txt"}, 2, true, ""},
-      {{"values.txt", "notes.txt"}, 2, true, ""},
-      {{"track.aiw.", "values.txt"}, 2, true, ""},
-      {{"track.aiw.bak"}, 2, true, ""},
-      {{"missing.aiw"}, 1, true, ""},
-      {{"values.txt", "missing.aiw"}, 1, true, ""},
-      {{"nothing.txt", "track.aiw"}, 1, true, ""},
-      {{"values.txt", "track.aiw", "extra"}, 0, false, ""},
-      {{"values.txt", "TRACK.AIW"}, 0, false, ""},
+      {{}, 0, usage, "", ""},
+      {{"--help"}, 0, usage, "", ""},
+      {{"-h"}, 0, usage, "", ""},
+      {{"track.AIW"}, 0, "0.25\r\n", "", ""},
+      {{"track.aiw", "values.aiw"}, 0, "", "values.aiw", "0.25\r\n"},
+      {{"track.aiw", "values.txt", "extra"}, 0, "", "values.txt", "0.25\r\n"},
+      {{"values.txt"}, 2, usage, "", ""},
+      {{"values.txt", "notes.txt"}, 2, usage, "", ""},
+      {{"track.aiw.", "values.txt"}, 2, usage, "", ""},
+      {{"track.aiw.bak"}, 2, usage, "", ""},
+      {{"missing.aiw"}, 1, usage, "", ""},
+      {{"values.txt", "missing.aiw"}, 1, usage, "", ""},
+      {{"nothing.txt", "track.aiw"}, 1, usage, "track.aiw", aiw},
+      {{"values.txt", "track.aiw", "extra"}, 0, "", "track.aiw", written_back},
+      {{"values.txt", "TRACK.AIW"}, 0, "", "TRACK.AIW", written_back},
   };
   for (const SelectionCase& c : cases) {
     MemoryEnv env;
-    env.files["track.aiw"] = aiw;
-    env.files["track.AIW"] = aiw;
-    env.files["track.aiw."] = aiw;
-    env.files["track.aiw.bak"] = aiw;
-    env.files["TRACK.AIW"] = aiw;
+    for (const char* name :
+         {"track.aiw", "track.AIW", "track.aiw.", "track.aiw.bak", "TRACK.AIW"}) {
+      env.files[name] = aiw;
+    }
     env.files["values.txt"] = "0.5\r\n";
     std::vector<std::string> args = {"vantrel"};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -75,15 +79,14 @@ TEST(RunMainTest, SelectsTheUsageFromTheExtensions) {
     for (const std::string& a : c.args) shown += " '" + a + "'";
 
     EXPECT_EQ(RunMain(args, env), c.status) << "args" << shown;
-    bool printed_usage = env.out.find(kExpectedUsage) != std::string::npos;
-    EXPECT_EQ(printed_usage, c.usage_text) << "args" << shown;
+    EXPECT_EQ(env.out, c.out) << "args" << shown;
     if (c.status == 0) {
       EXPECT_EQ(env.err, "") << "args" << shown;
     } else {
       EXPECT_EQ(env.err.rfind("vantrel: ", 0), 0u) << "args" << shown;
     }
-    if (!c.out_file.empty()) {
-      EXPECT_EQ(env.files[c.out_file], "0.25\r\n") << "args" << shown;
+    if (!c.written.empty()) {
+      EXPECT_EQ(env.files[c.written], c.content) << "args" << shown;
     }
   }
 }
@@ -105,7 +108,11 @@ TEST(RunMainTest, ReportsAnOpenFailureWithTheUsageText) {
   MemoryEnv env;
   EXPECT_EQ(RunMain({"vantrel", "missing.aiw"}, env), 1);
   EXPECT_EQ(env.out, kExpectedUsage);
-  EXPECT_EQ(env.err, "vantrel: cannot open AIW file: 'missing.aiw': No such file or directory\n");
+  // The reason after the path is the file layer's, here the fake's.
+  const std::string start = "vantrel: cannot open AIW file: 'missing.aiw': ";
+  EXPECT_EQ(env.err.rfind(start, 0), 0u) << env.err;
+  EXPECT_GT(env.err.size(), start.size() + 1) << "a reason follows the path: " << env.err;
+  EXPECT_EQ(env.err.find('\n'), env.err.size() - 1) << "one line: " << env.err;
 }
 
 TEST(RunMainTest, ReportsAFailedWriteToStandardOutput) {

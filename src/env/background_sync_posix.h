@@ -31,9 +31,6 @@ class BackgroundSync {
   // if a later sync succeeds. Must be called before the file is closed.
   int Stop();
 
-  // Whether a thread was started (for tests).
-  bool started() const { return started_; }
-
  private:
   void Run();
 

@@ -14,15 +14,43 @@
 namespace vantrel {
 namespace {
 
-TEST(BackgroundSyncTest, StartsNoThreadForAShortFile) {
-  testing::ScopedTempDir dir;
-  int fd = ::open(dir.File("short").c_str(), O_WRONLY | O_CREAT, 0644);
-  ASSERT_GE(fd, 0);
-  BackgroundSync sync(fd, 1000);
+// A pipe cannot be synced, so a sync of one fails with EINVAL: the tests that
+// write to a pipe see from Stop() whether a sync ran.
+class PipeFds {
+ public:
+  PipeFds() { EXPECT_EQ(::pipe(fds_), 0); }
+  ~PipeFds() {
+    ::close(fds_[0]);
+    ::close(fds_[1]);
+  }
+  int write_end() const { return fds_[1]; }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+TEST(BackgroundSyncTest, SyncsNothingForAFileShorterThanItsStep) {
+  PipeFds pipe;
+  BackgroundSync sync(pipe.write_end(), 1000);
   sync.Written(999);
-  EXPECT_FALSE(sync.started());
   EXPECT_EQ(sync.Stop(), 0);
-  ::close(fd);
+}
+
+TEST(BackgroundSyncTest, ReportsTheErrorOfAFailedSync) {
+  // The error must come back from Stop(), since the final sync of the same
+  // file may no longer see it.
+  PipeFds pipe;
+  BackgroundSync sync(pipe.write_end(), 1000);
+  sync.Written(1000);
+  EXPECT_EQ(sync.Stop(), EINVAL);
+}
+
+TEST(BackgroundSyncTest, SyncsNothingAfterItIsStopped) {
+  PipeFds pipe;
+  BackgroundSync sync(pipe.write_end(), 1);
+  EXPECT_EQ(sync.Stop(), 0);
+  sync.Written(1u << 30);
+  EXPECT_EQ(sync.Stop(), 0);  // a second stop is harmless, and no sync failed
 }
 
 TEST(BackgroundSyncTest, SyncsALongFileWhileItIsWritten) {
@@ -35,24 +63,8 @@ TEST(BackgroundSyncTest, SyncsALongFileWhileItIsWritten) {
     ASSERT_EQ(::write(fd, block.data(), block.size()), static_cast<ssize_t>(block.size()));
     sync.Written(total);
   }
-  EXPECT_TRUE(sync.started());
   EXPECT_EQ(sync.Stop(), 0);
-  EXPECT_EQ(sync.Stop(), 0);  // a second stop is harmless
-  sync.Written(1u << 30);     // and nothing is synced after it
   ::close(fd);
-}
-
-TEST(BackgroundSyncTest, ReportsTheErrorOfAFailedSync) {
-  // A pipe cannot be synced: the error must come back from Stop(), since
-  // the final sync of the same file may no longer see it.
-  int pipe_fds[2];
-  ASSERT_EQ(::pipe(pipe_fds), 0);
-  BackgroundSync sync(pipe_fds[1], 1);
-  sync.Written(1);
-  EXPECT_TRUE(sync.started());
-  EXPECT_EQ(sync.Stop(), EINVAL);
-  ::close(pipe_fds[0]);
-  ::close(pipe_fds[1]);
 }
 
 }  // namespace

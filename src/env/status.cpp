@@ -1,13 +1,15 @@
 #include "env/status.h"
 
+#include "env/shown_text.h"
+
 namespace vantrel {
 
 Status Status::System(Code code, std::string_view path, std::string_view reason) {
   std::string message;
   if (path.empty()) {
-    message.append("standard output: ").append(reason);
+    message.append("standard output: ").append(ShownText(reason));
   } else {
-    message.append("'").append(path).append("': ").append(reason);
+    message.append("'").append(ShownText(path)).append("': ").append(ShownText(reason));
   }
   Status status(code, std::move(message));
   status.path_ = path;
@@ -19,7 +21,7 @@ Status Status::Described(std::string_view what) const {
   if (ok()) return *this;
   Status described = *this;
   if (path_.empty()) {
-    described.message_.assign(what).append(" standard output: ").append(reason_);
+    described.message_.assign(what).append(" standard output: ").append(ShownText(reason_));
   } else {
     described.message_ = FileMessage(what, path_, reason_);
   }
@@ -29,7 +31,11 @@ Status Status::Described(std::string_view what) const {
 std::string FileMessage(std::string_view what, std::string_view path, std::string_view reason) {
   std::string message;
   message.reserve(what.size() + path.size() + reason.size() + 6);
-  message.append(what).append(": '").append(path).append("': ").append(reason);
+  message.append(what)
+      .append(": '")
+      .append(ShownText(path))
+      .append("': ")
+      .append(ShownText(reason));
   return message;
 }
 

@@ -63,7 +63,8 @@ class Status {
   std::string reason_;
 };
 
-// Builds "<what>: '<path>': <reason>".
+// Builds "<what>: '<path>': <reason>", the path and the reason shown as
+// ShownText() shows them, so that the message stays one line.
 std::string FileMessage(std::string_view what, std::string_view path, std::string_view reason);
 
 }  // namespace vantrel

@@ -8,6 +8,7 @@
 #include "galpha/case_fold.h"
 #include "galpha/line_reader.h"
 #include "galpha/line_writer.h"
+#include "galpha/text_start.h"
 #include "galpha/usage_files.h"
 #include "galpha/waypoint_lines.h"
 
@@ -34,6 +35,8 @@ Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::str
   if (!status.ok()) return status;
   status = CheckStandardOutputIsNot(env, aiw_path);
   if (!status.ok()) return status;
+  status = RefuseUtf16Aiw(aiw_path, &aiw);
+  if (!status.ok()) return ReadFailure(status, aiw_path, kAiwFile);
 
   OutputFile* sink = &env.StandardOutput();
   std::unique_ptr<ReplacedFile> values_file;

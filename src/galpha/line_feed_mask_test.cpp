@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -28,20 +29,29 @@ TEST(LineFeedMaskTest, SetsTheBitOfEachLineFeed) {
   EXPECT_EQ(LineFeedMask(feeds.data()), 0u);
 }
 
-TEST(LineFeedMaskTest, AgreesWithThePortableMaskAtEveryAlignment) {
+TEST(LineFeedMaskTest, MarksTheLineFeedsWrittenAtEveryAlignment) {
+  // The expected mask comes from where the line feeds were put, not from
+  // looking at the bytes again.
   std::mt19937 rng(11);
   std::array<char, 4 * kMaskBytes> bytes;
+  std::vector<std::size_t> feeds;
   for (int round = 0; round < 200; ++round) {
-    for (char& c : bytes) {
-      unsigned r = rng() % 8;
-      c = r < 3 ? '\n' : kDecoys[rng() % kDecoys.size()];
+    feeds.clear();
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+      if (rng() % 8 < 3) {
+        bytes[at] = '\n';
+        feeds.push_back(at);
+      } else {
+        bytes[at] = kDecoys[rng() % kDecoys.size()];
+      }
     }
     for (std::size_t offset = 0; offset + kMaskBytes <= bytes.size(); offset += 7) {
-      const char* at = bytes.data() + offset;
       std::uint64_t expected = 0;
-      for (std::size_t i = 0; i < kMaskBytes; ++i) {
-        if (at[i] == '\n') expected |= std::uint64_t{1} << i;
+      for (std::size_t feed : feeds) {
+        if (feed >= offset && feed < offset + kMaskBytes)
+          expected |= std::uint64_t{1} << (feed - offset);
       }
+      const char* at = bytes.data() + offset;
       ASSERT_EQ(LineFeedMask(at), expected) << "round " << round << " offset " << offset;
       ASSERT_EQ(PortableLineFeedMask(at), expected) << "round " << round << " offset " << offset;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "env/shown_text.h"
 #include "memory_env.h"
 
 namespace vantrel {
@@ -26,21 +27,6 @@ struct LineCase {
   std::string input;
   std::vector<std::string> lines;
 };
-
-std::string Printable(const std::string& text) {
-  std::string shown;
-  for (char c : text) {
-    if (c == '\r')
-      shown += "\\r";
-    else if (c == '\n')
-      shown += "\\n";
-    else if (c == '\0')
-      shown += "\\0";
-    else
-      shown += c;
-  }
-  return shown;
-}
 
 TEST(LineReaderTest, SplitsLinesByTheReadingRules) {
   const std::vector<LineCase> cases = {
@@ -72,7 +58,7 @@ TEST(LineReaderTest, SplitsLinesByTheReadingRules) {
     for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, SIZE_MAX}) {
       for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{4096}}) {
         EXPECT_EQ(ReadAll(c.input, chunk, block), c.lines)
-            << "input '" << Printable(c.input) << "' chunk " << chunk << " block " << block;
+            << "input '" << ShownText(c.input) << "' chunk " << chunk << " block " << block;
       }
     }
   }

@@ -4,6 +4,8 @@
 #include <thread>
 #include <utility>
 
+#include "env/shown_text.h"
+
 namespace vantrel {
 namespace {
 
@@ -43,7 +45,7 @@ Status Told(const Status& status, std::string_view what, const std::string& path
 // 'tracks/': Permission denied".
 Status NoTemporaryFile(const Status& status, const std::string& folder) {
   std::string message = "cannot create a temporary file in '";
-  message.append(folder).append("': ").append(status.reason());
+  message.append(ShownText(folder)).append("': ").append(ShownText(status.reason()));
   return Status(status.code(), std::move(message));
 }
 
@@ -57,7 +59,8 @@ Status OpenInput(Env& env, const std::string& path, std::string_view kind,
 }
 
 Status ReadFailure(const Status& status, const std::string& path, std::string_view kind) {
-  if (status.ok()) return status;
+  // A refusal of what was read is worded already.
+  if (status.code() != Code::kReadFailed) return status;
   return Told(status, What("cannot read", kind), path);
 }
 

@@ -22,7 +22,8 @@ inline constexpr std::string_view kValuesFile = "values file";
 Status OpenInput(Env& env, const std::string& path, std::string_view kind,
                  std::unique_ptr<InputFile>* file);
 
-// A read failure of the file `path` in the user's words.
+// A read failure of the file `path` in the user's words; any other status
+// as it is.
 Status ReadFailure(const Status& status, const std::string& path, std::string_view kind);
 
 // Refuses standard output that is the AIW file itself: a shell's "> file"

@@ -6,135 +6,142 @@
 #include <string>
 #include <system_error>
 
+#include "galpha/char_class.h"
+
 namespace vantrel {
 namespace {
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// The parts of the value number at the start of a text, as positions in it.
+struct ValueNumberParts {
+  std::size_t digits_end = 0;    // the digits before the point: [0, digits_end)
+  std::size_t fraction = 0;      // the digits after the point: [fraction, fraction_end)
+  std::size_t fraction_end = 0;  // equals `fraction` when there are none
+  std::size_t exponent = 0;      // the exponent letter, or `length` when there is none
+  std::size_t length = 0;        // the whole number; 0 when the text begins with no digit
+};
 
 std::size_t SkipDigits(std::string_view text, std::size_t i) {
   while (i < text.size() && IsDigit(text[i])) ++i;
   return i;
 }
 
+// The one reading of the value-number grammar: digits, then optionally "."
+// and digits, then optionally an exponent letter ("e", "E", "d" or "D"), an
+// optional sign and at least one digit.
+ValueNumberParts ScanValueNumber(std::string_view text) {
+  ValueNumberParts parts;
+  parts.digits_end = SkipDigits(text, 0);
+  if (parts.digits_end == 0) return parts;
+  std::size_t i = parts.digits_end;
+  if (i < text.size() && text[i] == '.') ++i;
+  parts.fraction = i;
+  parts.fraction_end = i = SkipDigits(text, i);
+  parts.exponent = i;
+  if (i < text.size()) {
+    const char letter = text[i];
+    if (letter == 'e' || letter == 'E' || letter == 'd' || letter == 'D') {
+      std::size_t j = i + 1;
+      if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+      const std::size_t digits_end = SkipDigits(text, j);
+      if (digits_end > j) i = digits_end;
+    }
+  }
+  parts.length = i;
+  return parts;
+}
+
+// The exponent of a number the parts describe, saturated far beyond any
+// double's range.
+long long Exponent(std::string_view number, const ValueNumberParts& parts) {
+  if (parts.exponent == parts.length) return 0;
+  std::size_t i = parts.exponent + 1;
+  const bool negative = number[i] == '-';
+  if (number[i] == '+' || number[i] == '-') ++i;
+  long long exponent = 0;
+  for (; i < parts.length; ++i) {
+    if (exponent < 1000000000) exponent = exponent * 10 + (number[i] - '0');
+  }
+  return negative ? -exponent : exponent;
+}
+
 // The decimal exponent of the first nonzero digit of a number too large or
 // too small for a double, enough to tell the two apart: positive means it
 // overflowed, anything else that it underflowed.
-long long RoughMagnitude(std::string_view number) {
-  std::size_t i = 0;
+long long RoughMagnitude(std::string_view number, const ValueNumberParts& parts) {
   long long magnitude = 0;
-  bool seen_nonzero = false;
-  for (; i < number.size() && IsDigit(number[i]); ++i) {
-    if (number[i] != '0') seen_nonzero = true;
-    if (seen_nonzero) ++magnitude;
+  std::size_t first = 0;
+  while (first < parts.digits_end && number[first] == '0') ++first;
+  if (first < parts.digits_end) {
+    magnitude = static_cast<long long>(parts.digits_end - first);
+  } else {
+    std::size_t i = parts.fraction;
+    while (i < parts.fraction_end && number[i] == '0') ++i;
+    magnitude = -static_cast<long long>(i - parts.fraction);
   }
-  if (i < number.size() && number[i] == '.') {
-    for (++i; i < number.size() && IsDigit(number[i]); ++i) {
-      if (seen_nonzero) continue;
-      if (number[i] != '0')
-        seen_nonzero = true;
-      else
-        --magnitude;
-    }
-  }
-  if (i < number.size()) {  // the exponent
-    ++i;
-    bool negative = false;
-    if (number[i] == '+' || number[i] == '-') negative = number[i++] == '-';
-    long long exponent = 0;
-    for (; i < number.size(); ++i) {
-      if (exponent < 1000000000) exponent = exponent * 10 + (number[i] - '0');
-    }
-    magnitude += negative ? -exponent : exponent;
-  }
-  return magnitude;
+  return magnitude + Exponent(number, parts);
 }
 
 // The nearest double to `number` by Clinger's fast path, when it applies:
 // its digits, the point left out, make an integer m below 2^53 and its
 // power of ten p is at most 22 either way. Then m and 10^|p| are exact
 // doubles and one multiplication or division, rounded to nearest, gives the
-// nearest double to the decimal, as from_chars would. The values of a
-// values file nearly always take this path.
-bool FastNearestDouble(std::string_view number, double* wide) {
+// nearest double to the decimal, as from_chars would.
+bool FastNearestDouble(std::string_view number, const ValueNumberParts& parts, double* wide) {
   constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
   constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   std::uint64_t digits = 0;
-  int power = 0;
-  std::size_t i = 0;
-  bool seen_point = false;
-  for (; i < number.size(); ++i) {
-    char c = number[i];
-    if (c == '.') {
-      seen_point = true;
-      continue;
-    }
-    if (!IsDigit(c)) break;
-    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+  for (std::size_t i = 0; i < parts.fraction_end; ++i) {
+    if (i == parts.digits_end) i = parts.fraction;
+    if (i == parts.fraction_end) break;
+    digits = digits * 10 + static_cast<std::uint64_t>(number[i] - '0');
     if (digits >= kExactLimit) return false;
-    if (seen_point) --power;
   }
-  if (i < number.size()) {  // the exponent, digits guaranteed by the caller
-    ++i;
-    bool negative = false;
-    if (number[i] == '+' || number[i] == '-') negative = number[i++] == '-';
-    if (number.size() - i > 3) return false;
-    int exponent = 0;
-    for (; i < number.size(); ++i) exponent = exponent * 10 + (number[i] - '0');
-    power += negative ? -exponent : exponent;
-  }
+  const long long power =
+      Exponent(number, parts) - static_cast<long long>(parts.fraction_end - parts.fraction);
   if (power < -22 || power > 22) return false;
   const double m = static_cast<double>(digits);
   *wide = power < 0 ? m / kPowers[-power] : m * kPowers[power];
   return true;
 }
 
-}  // namespace
-
-std::size_t ValueNumberLength(std::string_view text) {
-  std::size_t i = SkipDigits(text, 0);
-  if (i == 0) return 0;
-  if (i < text.size() && text[i] == '.') i = SkipDigits(text, i + 1);
-  if (i < text.size()) {
-    char letter = text[i];
-    if (letter == 'e' || letter == 'E' || letter == 'd' || letter == 'D') {
-      std::size_t j = i + 1;
-      if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-      std::size_t digits_end = SkipDigits(text, j);
-      if (digits_end > j) i = digits_end;
-    }
-  }
-  return i;
-}
-
-double NearestDouble(std::string_view number) {
-  double wide = 0.0;
-  if (FastNearestDouble(number, &wide)) return wide;
-
+// The nearest double to the number the parts describe, by the library.
+double LibraryNearestDouble(std::string_view number, const ValueNumberParts& parts) {
   // from_chars knows only "e" as the exponent letter.
   std::string spelled;
-  for (std::size_t i = 0; i < number.size(); ++i) {
-    if (number[i] == 'd' || number[i] == 'D') {
-      spelled.assign(number);
-      spelled[i] = 'e';
-      number = spelled;
-      break;
-    }
+  if (parts.exponent < parts.length && number[parts.exponent] != 'e') {
+    spelled.assign(number.substr(0, parts.length));
+    spelled[parts.exponent] = 'e';
+    number = spelled;
   }
-  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), wide,
-                                      std::chars_format::general);
-  (void)end;
-  if (error == std::errc::result_out_of_range) {
-    wide = RoughMagnitude(number) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  double wide = 0.0;
+  const char* end = number.data() + parts.length;
+  if (std::from_chars(number.data(), end, wide, std::chars_format::general).ec ==
+      std::errc::result_out_of_range) {
+    wide = RoughMagnitude(number, parts) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return wide;
 }
 
+double NearestDouble(std::string_view number, const ValueNumberParts& parts) {
+  double wide = 0.0;
+  if (FastNearestDouble(number, parts, &wide)) return wide;
+  return LibraryNearestDouble(number, parts);
+}
+
+}  // namespace
+
+std::size_t ValueNumberLength(std::string_view text) { return ScanValueNumber(text).length; }
+
+double NearestDouble(std::string_view number) {
+  return NearestDouble(number, ScanValueNumber(number));
+}
+
 bool ParseValueNumber(std::string_view text, float* value) {
-  std::size_t length = ValueNumberLength(text);
-  if (length == 0) return false;
-  *value = static_cast<float>(NearestDouble(text.substr(0, length)));
+  const ValueNumberParts parts = ScanValueNumber(text);
+  if (parts.length == 0) return false;
+  *value = static_cast<float>(NearestDouble(text, parts));
   return true;
 }
 

@@ -1,11 +1,9 @@
 #include "galpha/waypoint_lines.h"
 
+#include "galpha/char_class.h"
+
 namespace vantrel {
 namespace {
-
-// White space as the C library's isspace() has it in the neutral locale.
-constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads one "%d" at `*pos`.
 bool ReadInteger(std::string_view line, std::size_t* pos, std::int32_t* value) {

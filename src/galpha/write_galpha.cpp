@@ -1,7 +1,6 @@
 #include "galpha/write_galpha.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -10,68 +9,19 @@
 #include "galpha/case_fold.h"
 #include "galpha/line_reader.h"
 #include "galpha/line_writer.h"
+#include "galpha/text_start.h"
 #include "galpha/usage_files.h"
-#include "galpha/value_number.h"
 #include "galpha/value_text.h"
+#include "galpha/values_file.h"
 #include "galpha/waypoint_lines.h"
 
 namespace vantrel {
 namespace {
 
-constexpr std::size_t kShownTextLimit = 60;
-
-constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view SkipLeadingSpace(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && IsSpace(line[i])) ++i;
-  return line.substr(i);
-}
-
-// "<path>:<line>: <what>: '<text>'", the text cut short when it is long.
-std::string LineMessage(const std::string& path, std::uint64_t number, std::string_view what,
-                        std::string_view text) {
-  std::string message = path;
-  message.append(":").append(std::to_string(number)).append(": ").append(what).append(": '");
-  if (text.size() > kShownTextLimit) {
-    message.append(text.substr(0, kShownTextLimit)).append("...");
-  } else {
-    message.append(text);
-  }
-  message.append("'");
-  return message;
-}
-
 void Warn(Env& env, std::string_view message) {
   std::string line = "vantrel: ";
   line.append(message).append("\n");
   env.WriteStandardError(line);
-}
-
-// Reads the accepted values of the values file: each line whose first byte
-// after its leading white space is a digit.
-Status ReadValues(Env& env, const std::string& path, std::vector<float>* values) {
-  std::unique_ptr<InputFile> file;
-  Status status = OpenInput(env, path, kValuesFile, &file);
-  if (!status.ok()) return status;
-  LineReader reader(*file);
-  std::string_view line;
-  std::uint64_t number = 0;
-  while (reader.Next(&line)) {
-    ++number;
-    std::string_view text = SkipLeadingSpace(line);
-    float value = 0.0f;
-    if (text.empty()) continue;
-    if (!ParseValueNumber(text, &value)) {
-      Warn(env, LineMessage(path, number, "ignored", text));
-      continue;
-    }
-    if (std::isinf(value)) {
-      return Status(Status::Code::kRefused, LineMessage(path, number, "value out of range", text));
-    }
-    values->push_back(value);
-  }
-  return ReadFailure(reader.status(), path, kValuesFile);
 }
 
 // Refuses an AIW path that is not a regular file (a pipe, a device, a link
@@ -98,7 +48,7 @@ std::string CountMismatch(std::size_t values, std::uint64_t waypoints) {
 
 Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path) {
   std::vector<float> values;
-  Status status = ReadValues(env, values_path, &values);
+  Status status = ReadValuesFile(env, values_path, &values);
   if (!status.ok()) return status;
 
   status = CheckRegularAiwFile(env, aiw_path);
@@ -106,6 +56,8 @@ Status WriteGalphaValues(Env& env, const std::string& values_path, const std::st
   std::unique_ptr<InputFile> aiw;
   status = OpenInput(env, aiw_path, kAiwFile, &aiw);
   if (!status.ok()) return status;
+  status = RefuseUtf16Aiw(aiw_path, &aiw);
+  if (!status.ok()) return ReadFailure(status, aiw_path, kAiwFile);
   status = CheckStandardOutputIsNot(env, aiw_path);
   if (!status.ok()) return status;
   ReplacedFile replacement(env, aiw_path, kAiwFile);

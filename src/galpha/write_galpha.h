@@ -16,9 +16,9 @@ namespace vantrel {
 //
 // The new content streams into a temporary file that replaces the AIW file
 // only when it is complete, so any failure leaves the AIW file as it was.
-// A value too large for a float is refused before the AIW file is opened.
-// Values-file lines that are ignored although not blank, and a count of
-// values that differs from the count of racing-line waypoints, are warned
+// The values file is read and checked first (see values_file.h), then an
+// AIW file saved as UTF-16 is refused, before anything is written. A count
+// of values that differs from the count of racing-line waypoints is warned
 // about on standard error.
 Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path);
 

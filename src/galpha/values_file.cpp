@@ -1,0 +1,131 @@
+#include "galpha/values_file.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "env/shown_text.h"
+#include "galpha/char_class.h"
+#include "galpha/line_reader.h"
+#include "galpha/text_start.h"
+#include "galpha/usage_files.h"
+#include "galpha/utf16_text_file.h"
+#include "galpha/value_number.h"
+
+namespace vantrel {
+namespace {
+
+// Warnings held until the file is accepted; past these, only a count.
+constexpr std::size_t kHeldWarnings = 100;
+
+std::string_view SkipLeadingSpace(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && IsSpace(line[i])) ++i;
+  return line.substr(i);
+}
+
+// "<path>:<line>: <what>: '<text>'", the text cut short when it is long.
+std::string LineMessage(const std::string& path, std::uint64_t number, std::string_view what,
+                        std::string_view text) {
+  std::string message = ShownText(path);
+  message.append(":").append(std::to_string(number)).append(": ").append(what).append(": '");
+  message.append(ShownLine(text)).append("'");
+  return message;
+}
+
+// Opens the values file as UTF-8 text: its UTF-8 mark skipped, or the
+// UTF-16 it holds decoded.
+Status OpenValuesText(Env& env, const std::string& path, std::unique_ptr<InputFile>* text) {
+  std::unique_ptr<InputFile> raw;
+  Status status = OpenInput(env, path, kValuesFile, &raw);
+  if (!status.ok()) return status;
+  auto file = std::make_unique<FileWithStart>(std::move(raw));
+  status = file->ReadStart(3);
+  if (!status.ok()) return ReadFailure(status, path, kValuesFile);
+  const ByteOrderMark mark = MarkAtStart(file->start());
+  file->Skip(MarkLength(mark));
+  if (mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian) {
+    *text = std::make_unique<Utf16TextFile>(std::move(file), mark == ByteOrderMark::kUtf16BigEndian,
+                                            path);
+  } else {
+    *text = std::move(file);
+  }
+  return Status::Ok();
+}
+
+// What the lines of a values file gave so far.
+struct ValuesRead {
+  std::vector<float>* values = nullptr;
+  std::uint64_t ignored = 0;  // lines neither blank nor accepted
+  std::vector<std::string> warnings;
+};
+
+// Reads line `number` into `read`; a line that makes the file refused is
+// the failure.
+Status ReadValueLine(const std::string& path, std::uint64_t number, std::string_view line,
+                     ValuesRead* read) {
+  if (line.find('\0') != std::string_view::npos) {
+    return Status::Refused(
+        FileMessage("cannot read the values file", path,
+                    "line " + std::to_string(number) +
+                        " holds a NUL byte (UTF-16 without a byte-order mark?)"));
+  }
+  const std::string_view text = SkipLeadingSpace(line);
+  if (text.empty()) return Status::Ok();
+  float value = 0.0f;
+  if (!ParseValueNumber(text, &value)) {
+    if (++read->ignored <= kHeldWarnings) {
+      read->warnings.push_back(LineMessage(path, number, "ignored", text));
+    }
+    return Status::Ok();
+  }
+  const std::size_t end = ValueNumberLength(text);
+  if (end + 1 < text.size() && text[end] == ',' && IsDigit(text[end + 1])) {
+    return Status::Refused(LineMessage(path, number, "decimal comma", text) +
+                           " (the decimal point is '.')");
+  }
+  if (std::isinf(value)) {
+    return Status::Refused(LineMessage(path, number, "value out of range", text));
+  }
+  read->values->push_back(value);
+  return Status::Ok();
+}
+
+void PrintWarnings(Env& env, const std::string& path, const ValuesRead& read) {
+  for (const std::string& warning : read.warnings) {
+    env.WriteStandardError("vantrel: " + warning + "\n");
+  }
+  if (read.ignored > read.warnings.size()) {
+    env.WriteStandardError("vantrel: " + ShownText(path) + ": " +
+                           std::to_string(read.ignored - read.warnings.size()) +
+                           " more lines ignored\n");
+  }
+}
+
+}  // namespace
+
+Status ReadValuesFile(Env& env, const std::string& path, std::vector<float>* values) {
+  std::unique_ptr<InputFile> text;
+  Status status = OpenValuesText(env, path, &text);
+  if (!status.ok()) return status;
+  LineReader reader(*text);
+  ValuesRead read;
+  read.values = values;
+  std::uint64_t number = 0;
+  reader.ForEachLine([&](std::string_view line) {
+    status = ReadValueLine(path, ++number, line, &read);
+    return status.ok();
+  });
+  if (!status.ok()) return status;
+  if (!reader.status().ok()) return ReadFailure(reader.status(), path, kValuesFile);
+  if (values->empty() && read.ignored > 0) {
+    return Status::Refused(FileMessage(
+        "no value in the values file", path,
+        std::to_string(read.ignored) + (read.ignored == 1 ? " line" : " lines") + " ignored"));
+  }
+  PrintWarnings(env, path, read);
+  return Status::Ok();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,15 @@
+# Fails unless the newest released version in CHANGELOG.md (the first "## "
+# heading other than "Unreleased") is the project's version.
+file(STRINGS "${CHANGELOG}" headings REGEX "^## ")
+foreach(heading IN LISTS headings)
+  if(NOT heading STREQUAL "## Unreleased")
+    string(REGEX REPLACE "^## ([^ ]+).*" "\\1" newest "${heading}")
+    break()
+  endif()
+endforeach()
+if(NOT DEFINED newest)
+  message(FATAL_ERROR "${CHANGELOG} names no released version")
+endif()
+if(NOT newest STREQUAL VERSION)
+  message(FATAL_ERROR "${CHANGELOG} names ${newest} as the newest release, the project is ${VERSION}")
+endif()
