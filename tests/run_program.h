@@ -80,7 +80,7 @@ class ScratchFolderTest : public ::testing::Test {
     options.stdout_path = std::move(stdout_path);
     return RunVantrel(options);
   }
-  RunResult Run(RunOptions options) {
+  RunResult RunWith(RunOptions options) {
     if (options.working_dir.empty()) options.working_dir = dir_.File("");
     return RunVantrel(options);
   }

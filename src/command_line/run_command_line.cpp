@@ -2,11 +2,14 @@
 
 #include <new>
 
+#include "command_line/options.h"
 #include "env/shown_text.h"
 #include "galpha/case_fold.h"
+#include "galpha/dry_run.h"
 #include "galpha/extract_galpha.h"
 #include "galpha/line_writer.h"
 #include "galpha/write_galpha.h"
+#include "plot/plot_galpha.h"
 
 namespace vantrel {
 namespace {
@@ -86,22 +89,44 @@ Status RunCommandLine(const std::vector<std::string>& args, Env& env) {
       "no usage selected", args[1], "neither it nor '" + ShownText(args[2]) + "' is an .aiw file"));
 }
 
+namespace {
+
+// Runs what the options ask for, or the usage the paths choose.
+Status RunChosen(const std::vector<std::string>& args, const Options& options, Env& env) {
+  switch (options.mode) {
+    case Mode::kPlot:
+      return PlotGalpha(env, options.values.empty() ? nullptr : &options.values, options.aiw,
+                        options.picture);
+    case Mode::kDryRun:
+      return DryRunGalpha(env, options.values, options.aiw);
+    default:
+      break;
+  }
+  std::vector<std::string> usage_args = {args[0]};
+  usage_args.insert(usage_args.end(), options.paths.begin(), options.paths.end());
+  return RunCommandLine(usage_args, env);
+}
+
+}  // namespace
+
 int RunMain(const std::vector<std::string>& args, Env& env) {
   if (args.size() < 2) return PrintToStandardOutput(env, kUsageText, kExitOk);
-  if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
-    return PrintToStandardOutput(env, kUsageText, kExitOk);
+  Options options;
+  Status status = ParseOptions(args, &options);
+  if (status.ok() && options.mode == Mode::kHelp) {
+    return PrintToStandardOutput(env, std::string(kUsageText) + std::string(kOptionsText), kExitOk);
   }
-  if (args.size() == 2 && args[1] == "--version") {
+  if (status.ok() && options.mode == Mode::kVersion) {
     return PrintToStandardOutput(env, "vantrel " VANTREL_VERSION "\n", kExitOk);
   }
-
-  Status status;
-  try {
-    status = RunCommandLine(args, env);
-  } catch (const std::bad_alloc&) {
-    // Thrown past the usage, whose files are closed and whose temporary
-    // file is removed on the way.
-    status = Status(Status::Code::kOutOfMemory, "out of memory");
+  if (status.ok()) {
+    try {
+      status = RunChosen(args, options, env);
+    } catch (const std::bad_alloc&) {
+      // Thrown past the usage, whose files are closed and whose temporary
+      // file is removed on the way.
+      status = Status(Status::Code::kOutOfMemory, "out of memory");
+    }
   }
   if (status.ok()) return kExitOk;
   env.WriteStandardError("vantrel: " + status.message() + "\n");

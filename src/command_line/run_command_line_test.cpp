@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/options.h"
 #include "fixtures.h"
 #include "memory_env.h"
 
@@ -43,28 +44,31 @@ struct SelectionCase {
   std::string out;      // standard output: the usage text, the values, or nothing
   std::string written;  // the file the usage must have written, "" for none
   std::string content;  // what that file must hold
+  std::string named;    // the path a failure's one-line message names
 };
 
 TEST(RunMainTest, SelectsTheUsageFromTheExtensions) {
   const std::string aiw = CrLf({"wp_galpha=(0.25)", "wp_ptrs=(1,2,3,0)"});
   const std::string written_back = CrLf({"wp_galpha=(0.5000)", "wp_ptrs=(1,2,3,0)"});
   const std::string usage(kExpectedUsage);
+  std::string help = usage;
+  for (char c : kOptionsText) help += c == '\n' ? std::string("\r\n") : std::string(1, c);
   const std::vector<SelectionCase> cases = {
-      {{}, 0, usage, "", ""},
-      {{"--help"}, 0, usage, "", ""},
-      {{"-h"}, 0, usage, "", ""},
-      {{"track.AIW"}, 0, "0.25\r\n", "", ""},
-      {{"track.aiw", "values.aiw"}, 0, "", "values.aiw", "0.25\r\n"},
-      {{"track.aiw", "values.txt", "extra"}, 0, "", "values.txt", "0.25\r\n"},
-      {{"values.txt"}, 2, usage, "", ""},
-      {{"values.txt", "notes.txt"}, 2, usage, "", ""},
-      {{"track.aiw.", "values.txt"}, 2, usage, "", ""},
-      {{"track.aiw.bak"}, 2, usage, "", ""},
-      {{"missing.aiw"}, 1, usage, "", ""},
-      {{"values.txt", "missing.aiw"}, 1, usage, "", ""},
-      {{"nothing.txt", "track.aiw"}, 1, usage, "track.aiw", aiw},
-      {{"values.txt", "track.aiw", "extra"}, 0, "", "track.aiw", written_back},
-      {{"values.txt", "TRACK.AIW"}, 0, "", "TRACK.AIW", written_back},
+      {{}, 0, usage, "", "", ""},
+      {{"--help"}, 0, help, "", "", ""},
+      {{"-h"}, 0, help, "", "", ""},
+      {{"track.AIW"}, 0, "0.25\r\n", "", "", ""},
+      {{"track.aiw", "values.aiw"}, 0, "", "values.aiw", "0.25\r\n", ""},
+      {{"track.aiw", "values.txt", "extra"}, 0, "", "values.txt", "0.25\r\n", ""},
+      {{"values.txt"}, 2, usage, "", "", "values.txt"},
+      {{"values.txt", "notes.txt"}, 2, usage, "", "", "values.txt"},
+      {{"track.aiw.", "values.txt"}, 2, usage, "", "", "track.aiw."},
+      {{"track.aiw.bak"}, 2, usage, "", "", "track.aiw.bak"},
+      {{"missing.aiw"}, 1, usage, "", "", "missing.aiw"},
+      {{"values.txt", "missing.aiw"}, 1, usage, "", "", "missing.aiw"},
+      {{"nothing.txt", "track.aiw"}, 1, usage, "track.aiw", aiw, "nothing.txt"},
+      {{"values.txt", "track.aiw", "extra"}, 0, "", "track.aiw", written_back, ""},
+      {{"values.txt", "TRACK.AIW"}, 0, "", "TRACK.AIW", written_back, ""},
   };
   for (const SelectionCase& c : cases) {
     MemoryEnv env;
@@ -84,6 +88,8 @@ TEST(RunMainTest, SelectsTheUsageFromTheExtensions) {
       EXPECT_EQ(env.err, "") << "args" << shown;
     } else {
       EXPECT_EQ(env.err.rfind("vantrel: ", 0), 0u) << "args" << shown;
+      EXPECT_EQ(env.err.find('\n'), env.err.size() - 1) << "one line, args" << shown;
+      EXPECT_NE(env.err.find("'" + c.named + "'"), std::string::npos) << "args" << shown;
     }
     if (!c.written.empty()) {
       EXPECT_EQ(env.files[c.written], c.content) << "args" << shown;
