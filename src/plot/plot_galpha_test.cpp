@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "fault_injection_env.h"
+#include "fixtures.h"
+#include "memory_env.h"
 
 namespace vantrel {
 namespace {
@@ -50,6 +52,27 @@ TEST(PlotGalphaTest, PutsThePictureBesideTheAiwFile) {
   EXPECT_EQ(env.out, "track.galpha.svg\r\n");
   EXPECT_EQ(env.files.size(), 2u);
   EXPECT_EQ(env.files["track.galpha.svg"].rfind("<?xml", 0), 0u);
+}
+
+TEST(PlotGalphaTest, PutsThePictureInPlaceByARenameWithoutSyncingIt) {
+  MemoryEnv memory;
+  memory.files["t.aiw"] = Track({Waypoint(0, 0, "0.5"), Waypoint(10, 0, "0.5")});
+  memory.files["p.svg"] = "old picture";
+  testing::FaultInjectionEnv env(memory);
+  ASSERT_TRUE(PlotGalpha(env, nullptr, "t.aiw", "p.svg").ok());
+  EXPECT_EQ(env.count(testing::FileOp::kCreateTemporary), 1);
+  EXPECT_EQ(env.count(testing::FileOp::kRename), 1);
+  EXPECT_EQ(env.count(testing::FileOp::kSync), 0);
+  EXPECT_EQ(env.count(testing::FileOp::kSyncFolder), 0);
+  EXPECT_EQ(memory.files["p.svg"].rfind("<?xml", 0), 0u);
+
+  // A failed rename leaves the old picture and no temporary file.
+  testing::FaultInjectionEnv failing(memory);
+  memory.files["p.svg"] = "old picture";
+  failing.Fail(testing::FileOp::kRename, 1, 100);
+  EXPECT_FALSE(PlotGalpha(failing, nullptr, "t.aiw", "p.svg").ok());
+  EXPECT_EQ(memory.files["p.svg"], "old picture");
+  EXPECT_EQ(memory.files.size(), 2u);
 }
 
 TEST(PlotGalphaTest, ShowsTheValuesAWriteBackWouldGive) {
