@@ -61,6 +61,12 @@ void ExpectOneLineError(const RunResult& result, const std::string& path) {
 
 class EndToEndTest : public ScratchFolderTest {};
 
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
 struct ArgsCase {
   std::vector<std::string> args;
   int status;
@@ -75,6 +81,7 @@ TEST_F(EndToEndTest, AnswersArgumentsThatSelectNoUsage) {
       {{}, 0, true, false},
       {{"--help"}, 0, true, false},
       {{"-h"}, 0, true, false},
+      {{"/?"}, kWindows ? 0 : 2, true, !kWindows},
       {{"values.txt"}, 2, true, true},
       {{"values.txt", "notes.txt"}, 2, true, true},
       {{"track.aiw.", "values.txt"}, 2, true, true},

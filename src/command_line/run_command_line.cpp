@@ -11,6 +11,17 @@ namespace {
 
 constexpr std::string_view kAiwExtension = "aiw";
 
+#ifdef _WIN32
+// Windows programs answer "/?" with their help, and cmd users type it.
+constexpr bool kSlashQuestionMarkIsHelp = true;
+#else
+constexpr bool kSlashQuestionMarkIsHelp = false;  // a path, like any other
+#endif
+
+bool IsHelp(const std::string& arg) {
+  return arg == "--help" || arg == "-h" || (kSlashQuestionMarkIsHelp && arg == "/?");
+}
+
 // Writes `text` to standard output; a failure is reported and becomes the
 // exit status.
 int PrintToStandardOutput(Env& env, std::string_view text, int status) {
@@ -61,7 +72,7 @@ Status RunCommandLine(const std::vector<std::string>& args, Env& env) {
 
 int RunMain(const std::vector<std::string>& args, Env& env) {
   if (args.size() < 2) return PrintToStandardOutput(env, kUsageText, kExitOk);
-  if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+  if (args.size() == 2 && IsHelp(args[1])) {
     return PrintToStandardOutput(env, kUsageText, kExitOk);
   }
   if (args.size() == 2 && args[1] == "--version") {
