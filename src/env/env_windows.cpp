@@ -25,8 +25,13 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-const char kFolderReason[] = "Is a directory";
-const char kReadOnlyReason[] = "The file is read-only.";
+// ERROR_DIRECTORY_NOT_SUPPORTED, which MinGW-w64's headers lack.
+constexpr DWORD kDirectoryNotSupported = 336;
+
+// The system's words for a folder or a read-only file where a file to
+// write was wanted; where it has none, what Windows itself reports then.
+std::string FolderReason() { return SystemErrorText(kDirectoryNotSupported, ERROR_ACCESS_DENIED); }
+std::string ReadOnlyReason() { return SystemErrorText(ERROR_FILE_READ_ONLY, ERROR_ACCESS_DENIED); }
 
 std::string What(std::string_view verb, FileRole role, std::string_view tail = {}) {
   std::string what(verb);
@@ -48,7 +53,9 @@ Status WriteAll(HANDLE handle, std::string_view data, const std::string& what,
     if (!::WriteFile(handle, data.data(), chunk, &written, nullptr)) {
       return Status::IoFailed(FileMessage(what, path, SystemErrorText(::GetLastError())));
     }
-    if (written == 0) return Status::IoFailed(FileMessage(what, path, "nothing was written"));
+    if (written == 0) {
+      return Status::IoFailed(FileMessage(what, path, SystemErrorText(ERROR_WRITE_FAULT)));
+    }
     data.remove_prefix(written);
   }
   return Status::Ok();
@@ -260,7 +267,7 @@ class WindowsEnv final : public Env {
                           std::unique_ptr<OutputFile>* file) override {
     const std::string what = What("cannot open", role, " for writing");
     const std::wstring wide = SystemPath(path);
-    if (IsFolder(wide)) return Status::OpenFailed(FileMessage(what, path, kFolderReason));
+    if (IsFolder(wide)) return Status::OpenFailed(FileMessage(what, path, FolderReason()));
 
     // The file must be one the user could have written in place (a
     // read-only file is not); check without truncating it.
@@ -284,7 +291,7 @@ class WindowsEnv final : public Env {
         // Wine run as root does not, so the attribute is checked as well.
         if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
           ::CloseHandle(handle);
-          return Status::OpenFailed(FileMessage(what, path, kReadOnlyReason));
+          return Status::OpenFailed(FileMessage(what, path, ReadOnlyReason()));
         }
         kept_attributes = info.dwFileAttributes & kKeptAttributes;
         if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
@@ -369,7 +376,7 @@ class WindowsEnv final : public Env {
   // reports only that access was denied.
   static Status OpenFailed(const std::string& what, const std::string& path,
                            const std::wstring& wide, DWORD error) {
-    if (IsFolder(wide)) return Status::OpenFailed(FileMessage(what, path, kFolderReason));
+    if (IsFolder(wide)) return Status::OpenFailed(FileMessage(what, path, FolderReason()));
     return Status::OpenFailed(FileMessage(what, path, SystemErrorText(error)));
   }
 
