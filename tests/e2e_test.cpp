@@ -67,39 +67,31 @@ constexpr bool kWindows = true;
 constexpr bool kWindows = false;
 #endif
 
-struct ArgsCase {
-  std::vector<std::string> args;
-  int status;
-  bool usage;
-  bool error;
-};
-
 TEST_F(EndToEndTest, AnswersArgumentsThatSelectNoUsage) {
+  // Which arguments select which usage is the unit tests' table; this shows
+  // that the built program hands its arguments over and exits with the
+  // status chosen, the usage text reaching standard output byte for byte.
   Write("values.txt", "0.5\r\n");
-  Write("notes.txt", "");
-  const std::vector<ArgsCase> cases = {
-      {{}, 0, true, false},
-      {{"--help"}, 0, true, false},
-      {{"-h"}, 0, true, false},
-      {{"/?"}, kWindows ? 0 : 2, true, !kWindows},
-      {{"values.txt"}, 2, true, true},
-      {{"values.txt", "notes.txt"}, 2, true, true},
-      {{"track.aiw.", "values.txt"}, 2, true, true},
-      {{"track.aiw.bak"}, 2, true, true},
-  };
-  for (const ArgsCase& c : cases) {
-    std::string shown;
-    for (const std::string& a : c.args) shown += " '" + a + "'";
-    RunResult result = Run(c.args);
-    EXPECT_EQ(result.exit_status, c.status) << "args" << shown;
-    EXPECT_EQ(result.out, c.usage ? kExpectedUsage : "") << "args" << shown;
-    if (c.error) {
-      ExpectOneLineError(result, c.args[0]);
-    } else {
-      EXPECT_EQ(result.err, "") << "args" << shown;
-    }
+  RunResult result = Run({});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.out, kExpectedUsage);
+  EXPECT_EQ(result.err, "");
+
+  result = Run({"values.txt"});
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.out, kExpectedUsage);
+  ExpectOneLineError(result, "values.txt");
+
+  // "/?" is the help on Windows, and a path elsewhere.
+  result = Run({"/?"});
+  EXPECT_EQ(result.exit_status, kWindows ? 0 : 2);
+  EXPECT_EQ(result.out, kExpectedUsage);
+  if (kWindows) {
+    EXPECT_EQ(result.err, "");
+  } else {
+    ExpectOneLineError(result, "/?");
   }
-  EXPECT_EQ(Names(), (std::vector<std::string>{"notes.txt", "values.txt"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"values.txt"}));
 }
 
 TEST_F(EndToEndTest, PrintsTheVersion) {
@@ -244,17 +236,21 @@ TEST_F(EndToEndTest, ReportsFilesThatCannotBeOpened) {
 }
 
 TEST_F(EndToEndTest, RefusesToWriteValuesOverTheAiwFile) {
+  // Every spelling of the AIW file's path that both systems take; the
+  // Windows tests add those only Windows takes.
   Write("track.aiw", kTrack);
-  RunResult result = Run({"track.aiw", "track.aiw"});
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.out, "");
-  ExpectOneLineError(result, "track.aiw");
-  EXPECT_EQ(Read("track.aiw"), kTrack);
-
-  result = Run({"track.aiw", "./track.aiw"});
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(Read("track.aiw"), kTrack);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw"}));
+  fs::create_directory(Path("sub"));
+  for (const std::string& values : {std::string("track.aiw"), std::string("./track.aiw"),
+                                    std::string("sub/../track.aiw"), Path("track.aiw")}) {
+    RunResult result = Run({"track.aiw", values});
+    EXPECT_EQ(result.exit_status, 1) << "values path " << values;
+    EXPECT_EQ(result.out, "") << "values path " << values;
+    EXPECT_EQ(result.err, "vantrel: refusing to write the values over the AIW file: '" + values +
+                              "': it is the AIW file itself\n")
+        << "values path " << values;
+    EXPECT_EQ(Read("track.aiw"), kTrack) << "values path " << values;
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"sub", "track.aiw"}));
 }
 
 }  // namespace

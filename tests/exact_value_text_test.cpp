@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "value_text_cases.h"
+
 namespace vantrel::testing {
 namespace {
 
@@ -27,21 +29,7 @@ TEST(ExactValueTextTest, ExpandsEveryDigit) {
 }
 
 TEST(ExactValueTextTest, RoundsTheExpansion) {
-  const std::vector<std::pair<float, std::string>> cases = {
-      {0.0f, "0.0000"},
-      {-0.0f, "-0.0000"},
-      {0.15625f, "0.1563"},  // an exact half rounds up
-      {0.03125f, "0.0313"},
-      {0.99995f, "0.9999"},   // 0.999949991703033447265625
-      {9.99995f, "10.0000"},  // 9.999950408935546875: the carry reaches the units
-      {0.00005f, "0.0000"},
-      {-2.5f, "-2.5000"},
-      {16777216.0f, "16777216.0000"},
-      {1e17f, "99999998430674944.0000"},
-      {std::ldexp(1.0f, 57), "144115188075855870.0000"},  // ...872 cut to 17 digits
-      {FLT_MAX, "340282346638528860000000000000000000000.0000"},
-  };
-  for (const auto& [value, text] : cases) {
+  for (const auto& [value, text] : ValueTextCases()) {
     EXPECT_EQ(ExactValueText(value), text) << "value " << std::hexfloat << value;
   }
 }

@@ -141,10 +141,10 @@ TEST(WindowsFileNameTest, EverySpellingOfTheAiwFileIsRefusedAsValuesPath) {
   ScopedTempDir dir;
   std::filesystem::create_directory(dir.path() / "sub");
   WriteFile(dir.File("track.aiw"), kAiw);
-  // Windows names are case-blind and take "/" and ".." as well.
+  // Windows names are case-blind and take "\\" as well; the spellings both
+  // systems take are the end-to-end tests'.
   for (const std::string& values :
-       Names{"TRACK.AIW", "Track.Aiw", ".\\track.aiw", "sub\\..\\track.aiw", "./sub/../track.aiw",
-             dir.File("track.aiw")}) {
+       Names{"TRACK.AIW", "Track.Aiw", ".\\track.aiw", "sub\\..\\track.aiw"}) {
     SCOPED_TRACE("values path " + values);
     RunOptions options;
     options.args = {"track.aiw", values};

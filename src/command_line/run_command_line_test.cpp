@@ -48,6 +48,7 @@ struct SelectionCase {
   std::string out;      // standard output: the usage text, the values, or nothing
   std::string written;  // the file the usage must have written, "" for none
   std::string content;  // what that file must hold
+  std::string named;    // the path a failure's one-line message names
 };
 
 TEST(RunMainTest, SelectsTheUsageFromTheExtensions) {
@@ -55,23 +56,23 @@ TEST(RunMainTest, SelectsTheUsageFromTheExtensions) {
   const std::string written_back = CrLf({"wp_galpha=(0.5000)", "wp_ptrs=(1,2,3,0)"});
   const std::string usage(kExpectedUsage);
   const std::vector<SelectionCase> cases = {
-      {{}, 0, usage, "", ""},
-      {{"--help"}, 0, usage, "", ""},
-      {{"-h"}, 0, usage, "", ""},
+      {{}, 0, usage, "", "", ""},
+      {{"--help"}, 0, usage, "", "", ""},
+      {{"-h"}, 0, usage, "", "", ""},
       // "/?" is the help on Windows, and a path elsewhere.
-      {{"/?"}, kWindows ? 0 : 2, usage, "", ""},
-      {{"track.AIW"}, 0, "0.25\r\n", "", ""},
-      {{"track.aiw", "values.aiw"}, 0, "", "values.aiw", "0.25\r\n"},
-      {{"track.aiw", "values.txt", "extra"}, 0, "", "values.txt", "0.25\r\n"},
-      {{"values.txt"}, 2, usage, "", ""},
-      {{"values.txt", "notes.txt"}, 2, usage, "", ""},
-      {{"track.aiw.", "values.txt"}, 2, usage, "", ""},
-      {{"track.aiw.bak"}, 2, usage, "", ""},
-      {{"missing.aiw"}, 1, usage, "", ""},
-      {{"values.txt", "missing.aiw"}, 1, usage, "", ""},
-      {{"nothing.txt", "track.aiw"}, 1, usage, "track.aiw", aiw},
-      {{"values.txt", "track.aiw", "extra"}, 0, "", "track.aiw", written_back},
-      {{"values.txt", "TRACK.AIW"}, 0, "", "TRACK.AIW", written_back},
+      {{"/?"}, kWindows ? 0 : 2, usage, "", "", kWindows ? "" : "/?"},
+      {{"track.AIW"}, 0, "0.25\r\n", "", "", ""},
+      {{"track.aiw", "values.aiw"}, 0, "", "values.aiw", "0.25\r\n", ""},
+      {{"track.aiw", "values.txt", "extra"}, 0, "", "values.txt", "0.25\r\n", ""},
+      {{"values.txt"}, 2, usage, "", "", "values.txt"},
+      {{"values.txt", "notes.txt"}, 2, usage, "", "", "values.txt"},
+      {{"track.aiw.", "values.txt"}, 2, usage, "", "", "track.aiw."},
+      {{"track.aiw.bak"}, 2, usage, "", "", "track.aiw.bak"},
+      {{"missing.aiw"}, 1, usage, "", "", "missing.aiw"},
+      {{"values.txt", "missing.aiw"}, 1, usage, "", "", "missing.aiw"},
+      {{"nothing.txt", "track.aiw"}, 1, usage, "track.aiw", aiw, "nothing.txt"},
+      {{"values.txt", "track.aiw", "extra"}, 0, "", "track.aiw", written_back, ""},
+      {{"values.txt", "TRACK.AIW"}, 0, "", "TRACK.AIW", written_back, ""},
   };
   for (const SelectionCase& c : cases) {
     MemoryEnv env;
@@ -91,6 +92,8 @@ TEST(RunMainTest, SelectsTheUsageFromTheExtensions) {
       EXPECT_EQ(env.err, "") << "args" << shown;
     } else {
       EXPECT_EQ(env.err.rfind("vantrel: ", 0), 0u) << "args" << shown;
+      EXPECT_EQ(env.err.find('\n'), env.err.size() - 1) << "one line, args" << shown;
+      EXPECT_NE(env.err.find("'" + c.named + "'"), std::string::npos) << "args" << shown;
     }
     if (!c.written.empty()) {
       EXPECT_EQ(env.files[c.written], c.content) << "args" << shown;

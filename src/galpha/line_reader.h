@@ -68,6 +68,68 @@ class LineReader {
   const Status& status() const { return status_; }
 
  private:
+  // The reader's place, copied out of the members for the loop of
+  // ForEachLine so that it stays in registers, and written back before
+  // anything else may look at it.
+  struct Place {
+    const char* buffer;
+    std::size_t begin;      // start of the unread bytes
+    std::size_t scanned;    // end of the bytes whose line feeds are known
+    std::size_t end;        // end of the bytes read
+    std::size_t mask_base;  // the byte of bit 0 of feeds
+    std::uint64_t feeds;    // line feeds found and not yet delivered
+  };
+  Place Load() const { return {buffer_.get(), begin_, scanned_, end_, mask_base_, feeds_}; }
+  void Store(const Place& place) {
+    begin_ = place.begin;
+    scanned_ = place.scanned;
+    mask_base_ = place.mask_base;
+    feeds_ = place.feeds;
+  }
+
+  // Takes the next line from `*place` into `*line`, finding more line feeds
+  // and reading more of the file as needed. Returns false at the end of the
+  // file or after a read error.
+  bool NextLine(Place* place, std::string_view* line) {
+    while (place->feeds == 0) {
+      if (place->end - place->scanned >= kMaskBytes) {
+        place->mask_base = place->scanned;
+        place->feeds = LineFeedMask(place->buffer + place->scanned);
+        place->scanned += kMaskBytes;
+        continue;
+      }
+      Store(*place);
+      const bool more = ScanMore();
+      *place = Load();
+      if (!more) return TakeLastLine(place, line);
+    }
+    TakeLineToFeed(place, line);
+    return true;
+  }
+
+  // The line that ends at the first line feed of `place->feeds`.
+  void TakeLineToFeed(Place* place, std::string_view* line) {
+    const char* start = place->buffer + place->begin;
+    const std::size_t feed =
+        place->mask_base + static_cast<std::size_t>(std::countr_zero(place->feeds));
+    place->feeds &= place->feeds - 1;
+    std::size_t length = feed - place->begin;
+    line_with_end_ = std::string_view(start, length + 1);
+    if (length > 0 && start[length - 1] == '\r') --length;
+    place->begin = feed + 1;
+    *line = std::string_view(start, length);
+  }
+
+  // The last line of the file, without a line feed; a carriage return ending
+  // it is text. False when there is none.
+  bool TakeLastLine(Place* place, std::string_view* line) {
+    if (!status_.ok() || place->begin == place->end) return false;
+    *line = line_with_end_ =
+        std::string_view(place->buffer + place->begin, place->end - place->begin);
+    place->begin = place->end;
+    return true;
+  }
+
   // Reads more of the file behind the unread bytes, first moving them to the
   // front of the buffer and growing it when they fill it. Returns false when
   // nothing more could be read.
@@ -106,63 +168,16 @@ class LineReader {
 
 template <typename Visit>
 bool LineReader::ForEachLine(Visit&& visit) {
-  // Copies of the members, written back before anything else may look at
-  // them.
-  const char* buffer = buffer_.get();
-  std::size_t begin = begin_;
-  std::size_t scanned = scanned_;
-  std::size_t end = end_;
-  std::size_t mask_base = mask_base_;
-  std::uint64_t feeds = feeds_;
-  auto store = [&] {
-    begin_ = begin;
-    scanned_ = scanned;
-    mask_base_ = mask_base;
-    feeds_ = feeds;
-  };
-  for (;;) {
-    bool last_line = false;  // the last line of the file, without a line feed
-    while (feeds == 0) {
-      if (end - scanned >= kMaskBytes) {
-        mask_base = scanned;
-        feeds = LineFeedMask(buffer + scanned);
-        scanned += kMaskBytes;
-        continue;
-      }
-      store();
-      const bool more = ScanMore();
-      buffer = buffer_.get();
-      begin = begin_;
-      scanned = scanned_;
-      end = end_;
-      mask_base = mask_base_;
-      feeds = feeds_;
-      if (more) continue;
-      if (!status_.ok() || begin == end) return false;
-      last_line = true;
-      break;
-    }
-    const char* start = buffer + begin;
-    std::size_t length;
-    if (last_line) {
-      // A carriage return ending it is text.
-      length = end - begin;
-      line_with_end_ = std::string_view(start, length);
-      begin = end;
-    } else {
-      const std::size_t feed = mask_base + static_cast<std::size_t>(std::countr_zero(feeds));
-      feeds &= feeds - 1;
-      length = feed - begin;
-      line_with_end_ = std::string_view(start, length + 1);
-      if (length > 0 && start[length - 1] == '\r') --length;
-      begin = feed + 1;
-    }
+  Place place = Load();
+  std::string_view line;
+  while (NextLine(&place, &line)) {
     // The only call of `visit`, so that the compiler puts it inline.
-    if (!visit(std::string_view(start, length))) {
-      store();
+    if (!visit(line)) {
+      Store(place);
       return true;
     }
   }
+  return false;
 }
 
 }  // namespace vantrel

@@ -11,15 +11,9 @@ namespace {
 
 constexpr int kSignificantDigits = 17;
 
-// The decimal digits of m * 2^e, for e >= 0.
-std::string IntegerDigits(std::uint32_t m, int e) {
-  char text[24];
-  if (e <= 40) {
-    std::uint64_t n = static_cast<std::uint64_t>(m) << e;
-    auto result = std::to_chars(text, text + sizeof text, n);
-    return std::string(text, result.ptr);
-  }
-  // Limbs of nine decimal digits, least significant first.
+// m * 2^e, for e >= 0, in limbs of nine decimal digits, least significant
+// first.
+std::vector<std::uint32_t> ShiftedLimbs(std::uint32_t m, int e) {
   std::vector<std::uint32_t> limbs{m % 1000000000u, m / 1000000000u};
   while (e > 0) {
     int shift = e < 29 ? e : 29;
@@ -36,6 +30,17 @@ std::string IntegerDigits(std::uint32_t m, int e) {
     }
   }
   while (limbs.size() > 1 && limbs.back() == 0) limbs.pop_back();
+  return limbs;
+}
+
+// The decimal digits of m * 2^e, for e >= 0.
+std::string IntegerDigits(std::uint32_t m, int e) {
+  if (e <= 40) {
+    char text[24];
+    auto result = std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(m) << e);
+    return std::string(text, result.ptr);
+  }
+  const std::vector<std::uint32_t> limbs = ShiftedLimbs(m, e);
   std::string digits = std::to_string(limbs.back());
   for (std::size_t i = limbs.size() - 1; i-- > 0;) {
     std::string part = std::to_string(limbs[i]);
@@ -75,6 +80,32 @@ void AppendFixed(std::uint64_t whole, std::uint32_t fraction, std::string* out) 
   out->append(decimals, sizeof decimals);
 }
 
+// m * 2^e for e < 0, rounded to four decimals, an exact half up.
+void AppendFraction(std::uint32_t m, int e, std::string* out) {
+  const int k = -e;
+  if (k > 38) {
+    // Below 2^-15 = 0.0000305..., which rounds to 0.0000.
+    out->append("0.0000");
+    return;
+  }
+  const std::uint64_t exact = m;
+  std::uint64_t whole = exact >> k;
+  std::uint64_t fraction = exact & ((std::uint64_t{1} << k) - 1);
+  std::uint64_t scaled = (fraction * 10000 + (std::uint64_t{1} << (k - 1))) >> k;
+  if (scaled >= 10000) {
+    ++whole;
+    scaled -= 10000;
+  }
+  AppendFixed(whole, static_cast<std::uint32_t>(scaled), out);
+}
+
+// m * 2^e for e >= 0, a whole number: its first 17 significant digits.
+void AppendWhole(std::uint32_t m, int e, std::string* out) {
+  std::string digits = IntegerDigits(m, e);
+  KeepSignificantDigits(&digits);
+  out->append(digits).append(".0000");
+}
+
 }  // namespace
 
 void AppendValueText(float value, std::string* out) {
@@ -97,29 +128,11 @@ void AppendValueText(float value, std::string* out) {
     m |= 0x800000;
     e = static_cast<int>(field) - 150;
   }
-
   if (e >= 0) {
-    std::string digits = IntegerDigits(m, e);
-    KeepSignificantDigits(&digits);
-    out->append(digits).append(".0000");
-    return;
+    AppendWhole(m, e, out);
+  } else {
+    AppendFraction(m, e, out);
   }
-
-  const int k = -e;
-  if (k > 38) {
-    // Below 2^-15 = 0.0000305..., which rounds to 0.0000.
-    out->append("0.0000");
-    return;
-  }
-  const std::uint64_t exact = m;
-  std::uint64_t whole = exact >> k;
-  std::uint64_t fraction = exact & ((std::uint64_t{1} << k) - 1);
-  std::uint64_t scaled = (fraction * 10000 + (std::uint64_t{1} << (k - 1))) >> k;
-  if (scaled >= 10000) {
-    ++whole;
-    scaled -= 10000;
-  }
-  AppendFixed(whole, static_cast<std::uint32_t>(scaled), out);
 }
 
 std::string ValueText(float value) {
