@@ -82,16 +82,25 @@ TEST_F(EndToEndTest, AnswersArgumentsThatSelectNoUsage) {
   EXPECT_EQ(result.out, kExpectedUsage);
   ExpectOneLineError(result, "values.txt");
 
-  // "/?" is the help on Windows, and a path elsewhere.
-  result = Run({"/?"});
-  EXPECT_EQ(result.exit_status, kWindows ? 0 : 2);
-  EXPECT_EQ(result.out, kExpectedUsage);
-  if (kWindows) {
-    EXPECT_EQ(result.err, "");
-  } else {
+  if (!kWindows) {
+    // "/?" is the help on Windows only; elsewhere it is a path.
+    result = Run({"/?"});
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.out, kExpectedUsage);
     ExpectOneLineError(result, "/?");
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"values.txt"}));
+}
+
+TEST_F(EndToEndTest, HelpPrintsTheUsageTextAndThenTheOptions) {
+  std::vector<std::string> words = {"--help", "-h"};
+  if (kWindows) words.push_back("/?");
+  for (const std::string& help : words) {
+    RunResult result = Run({help});
+    EXPECT_EQ(result.exit_status, 0) << help;
+    EXPECT_EQ(result.out.rfind(kExpectedUsage + "\r\nOptions", 0), 0u) << help << result.out;
+    EXPECT_EQ(result.err, "") << help;
+  }
 }
 
 TEST_F(EndToEndTest, PrintsTheVersion) {

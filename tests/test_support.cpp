@@ -172,6 +172,15 @@ Status MemoryEnv::OpenForReplacing(const std::string& path, FileRole role, bool 
   return Status::Ok();
 }
 
+Status MemoryEnv::CheckReplaceable(const std::string& path, FileRole role) {
+  if (files.count(path) == 0) {
+    return Status::OpenFailed(
+        FileMessage("cannot open " + std::string(RoleName(role)) + " for writing", path,
+                    "No such file or directory"));
+  }
+  return Status::Ok();
+}
+
 Status MemoryEnv::IsSameFile(const std::string& a, const std::string& b, bool* same) {
   *same = a == b && files.count(a) > 0;
   return Status::Ok();

@@ -88,6 +88,7 @@ class MemoryEnv final : public Env {
                         std::unique_ptr<InputFile>* file) override;
   Status OpenForReplacing(const std::string& path, FileRole role, bool must_exist,
                           std::unique_ptr<OutputFile>* file) override;
+  Status CheckReplaceable(const std::string& path, FileRole role) override;
   Status IsSameFile(const std::string& a, const std::string& b, bool* same) override;
   OutputFile& StandardOutput() override;
   void WriteStandardError(std::string_view text) override { err.append(text); }

@@ -54,6 +54,7 @@ class MemoryEnv final : public Env {
                         std::unique_ptr<InputFile>* file) override;
   Status OpenForReplacing(const std::string& path, FileRole role, bool must_exist,
                           std::unique_ptr<OutputFile>* file) override;
+  Status CheckReplaceable(const std::string&, FileRole) override { return Status::Ok(); }
   Status IsSameFile(const std::string& a, const std::string& b, bool* same) override;
   OutputFile& StandardOutput() override { return stdout_; }
   void WriteStandardError(std::string_view) override {}

@@ -1,26 +1,18 @@
 #include "command_line/run_command_line.h"
 
+#include "command_line/options.h"
 #include "env/shown_text.h"
 #include "galpha/case_fold.h"
+#include "galpha/dry_run.h"
 #include "galpha/extract_galpha.h"
 #include "galpha/line_writer.h"
 #include "galpha/write_galpha.h"
+#include "plot/plot_galpha.h"
 
 namespace vantrel {
 namespace {
 
 constexpr std::string_view kAiwExtension = "aiw";
-
-#ifdef _WIN32
-// Windows programs answer "/?" with their help, and cmd users type it.
-constexpr bool kSlashQuestionMarkIsHelp = true;
-#else
-constexpr bool kSlashQuestionMarkIsHelp = false;  // a path, like any other
-#endif
-
-bool IsHelp(const std::string& arg) {
-  return arg == "--help" || arg == "-h" || (kSlashQuestionMarkIsHelp && arg == "/?");
-}
 
 // Writes `text` to standard output; a failure is reported and becomes the
 // exit status.
@@ -70,16 +62,37 @@ Status RunCommandLine(const std::vector<std::string>& args, Env& env) {
       "no usage selected", args[1], "neither it nor '" + ShownText(args[2]) + "' is an .aiw file"));
 }
 
+namespace {
+
+// Runs what the options ask for, or the usage the paths choose.
+Status RunChosen(const std::vector<std::string>& args, const Options& options, Env& env) {
+  switch (options.mode) {
+    case Mode::kPlot:
+      return PlotGalpha(env, options.values.empty() ? nullptr : &options.values, options.aiw,
+                        options.picture);
+    case Mode::kDryRun:
+      return DryRunGalpha(env, options.values, options.aiw);
+    default:
+      break;
+  }
+  std::vector<std::string> usage_args = {args[0]};
+  usage_args.insert(usage_args.end(), options.paths.begin(), options.paths.end());
+  return RunCommandLine(usage_args, env);
+}
+
+}  // namespace
+
 int RunMain(const std::vector<std::string>& args, Env& env) {
   if (args.size() < 2) return PrintToStandardOutput(env, kUsageText, kExitOk);
-  if (args.size() == 2 && IsHelp(args[1])) {
-    return PrintToStandardOutput(env, kUsageText, kExitOk);
+  Options options;
+  Status status = ParseOptions(args, &options);
+  if (status.ok() && options.mode == Mode::kHelp) {
+    return PrintToStandardOutput(env, std::string(kUsageText) + std::string(kOptionsText), kExitOk);
   }
-  if (args.size() == 2 && args[1] == "--version") {
+  if (status.ok() && options.mode == Mode::kVersion) {
     return PrintToStandardOutput(env, "vantrel " VANTREL_VERSION "\n", kExitOk);
   }
-
-  Status status = RunCommandLine(args, env);
+  if (status.ok()) status = RunChosen(args, options, env);
   if (status.ok()) return kExitOk;
   env.WriteStandardError("vantrel: " + status.message() + "\n");
   switch (status.code()) {

@@ -3,7 +3,15 @@
 namespace vantrel {
 
 std::string_view RoleName(FileRole role) {
-  return role == FileRole::kAiw ? "AIW file" : "values file";
+  switch (role) {
+    case FileRole::kAiw:
+      return "AIW file";
+    case FileRole::kValues:
+      return "values file";
+    case FileRole::kPicture:
+      break;
+  }
+  return "picture";
 }
 
 }  // namespace vantrel

@@ -45,7 +45,7 @@ class OutputFile {
 };
 
 // What a file the tool is about to replace is.
-enum class FileRole { kAiw, kValues };
+enum class FileRole { kAiw, kValues, kPicture };
 
 class Env {
  public:
@@ -68,6 +68,13 @@ class Env {
   virtual Status OpenForReplacing(const std::string& path, FileRole role, bool must_exist,
                                   std::unique_ptr<OutputFile>* file) = 0;
 
+  // Checks, creating and changing nothing, that an existing `path` could
+  // be replaced as OpenForReplacing(path, role, true, ...) would replace
+  // it: it can be opened for writing, and a new file could be made in the
+  // folder of the real file. What only writing shows (a full disk) stays
+  // unknown.
+  virtual Status CheckReplaceable(const std::string& path, FileRole role) = 0;
+
   // Sets `*same` when both paths name one existing file after links are
   // followed. A path that does not exist is not the same as any other.
   virtual Status IsSameFile(const std::string& a, const std::string& b, bool* same) = 0;
@@ -80,7 +87,8 @@ class Env {
   virtual void WriteStandardError(std::string_view text) = 0;
 };
 
-// The words used for each role in messages: "AIW file" or "values file".
+// The words used for each role in messages: "AIW file", "values file" or
+// "picture".
 std::string_view RoleName(FileRole role);
 
 }  // namespace vantrel

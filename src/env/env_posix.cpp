@@ -270,6 +270,24 @@ class PosixEnv final : public Env {
     return Status::Ok();
   }
 
+  Status CheckReplaceable(const std::string& path, FileRole role) override {
+    const std::string what = What("cannot open", role, " for writing");
+    struct stat st = {};
+    if (::stat(path.c_str(), &st) != 0) return OpenFailed(what, path, errno);
+    if (S_ISDIR(st.st_mode)) return OpenFailed(what, path, EISDIR);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return OpenFailed(what, path, errno);
+    ::close(fd);
+    if (!S_ISREG(st.st_mode)) return Status::Ok();
+    const std::string target = RealPath(path);
+    std::string::size_type slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+      return OpenFailed(What("cannot replace", role), path, errno);
+    }
+    return Status::Ok();
+  }
+
   Status IsSameFile(const std::string& a, const std::string& b, bool* same) override {
     struct stat sa, sb;
     *same = ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&

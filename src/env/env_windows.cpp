@@ -313,6 +313,23 @@ class WindowsEnv final : public Env {
     return Status::Ok();
   }
 
+  // Windows gives no sure answer whether a file could be created in a
+  // folder short of creating one, so only the file itself is checked.
+  Status CheckReplaceable(const std::string& path, FileRole role) override {
+    const std::string what = What("cannot open", role, " for writing");
+    const std::wstring wide = SystemPath(path);
+    if (IsFolder(wide)) return Status::OpenFailed(FileMessage(what, path, kFolderReason));
+    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return OpenFailed(what, path, wide, ::GetLastError());
+    BY_HANDLE_FILE_INFORMATION info;
+    bool read_only = ::GetFileInformationByHandle(handle, &info) &&
+                     (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    ::CloseHandle(handle);
+    if (read_only) return Status::OpenFailed(FileMessage(what, path, kReadOnlyReason));
+    return Status::Ok();
+  }
+
   Status IsSameFile(const std::string& a, const std::string& b, bool* same) override {
     FileIdentity ia;
     FileIdentity ib;

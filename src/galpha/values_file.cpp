@@ -56,7 +56,8 @@ Status OpenValuesText(Env& env, const std::string& path, std::unique_ptr<InputFi
 // What the lines of a values file gave so far.
 struct ValuesRead {
   std::vector<float>* values = nullptr;
-  std::uint64_t ignored = 0;  // lines neither blank nor accepted
+  std::vector<std::uint64_t>* lines = nullptr;  // or none
+  std::uint64_t ignored = 0;                    // lines neither blank nor accepted
   std::vector<std::string> warnings;
 };
 
@@ -88,6 +89,7 @@ Status ReadValueLine(const std::string& path, std::uint64_t number, std::string_
     return Status::Refused(LineMessage(path, number, "value out of range", text));
   }
   read->values->push_back(value);
+  if (read->lines != nullptr) read->lines->push_back(number);
   return Status::Ok();
 }
 
@@ -102,15 +104,15 @@ void PrintWarnings(Env& env, const std::string& path, const ValuesRead& read) {
   }
 }
 
-}  // namespace
-
-Status ReadValuesFile(Env& env, const std::string& path, std::vector<float>* values) {
+Status ReadValues(Env& env, const std::string& path, std::vector<float>* values,
+                  std::vector<std::uint64_t>* lines) {
   std::unique_ptr<InputFile> text;
   Status status = OpenValuesText(env, path, &text);
   if (!status.ok()) return status;
   LineReader reader(*text);
   ValuesRead read;
   read.values = values;
+  read.lines = lines;
   std::uint64_t number = 0;
   reader.ForEachLine([&](std::string_view line) {
     status = ReadValueLine(path, ++number, line, &read);
@@ -125,6 +127,16 @@ Status ReadValuesFile(Env& env, const std::string& path, std::vector<float>* val
   }
   PrintWarnings(env, path, read);
   return Status::Ok();
+}
+
+}  // namespace
+
+Status ReadValuesFile(Env& env, const std::string& path, std::vector<float>* values) {
+  return ReadValues(env, path, values, nullptr);
+}
+
+Status ReadValuesFile(Env& env, const std::string& path, ValuesFile* values) {
+  return ReadValues(env, path, &values->values, &values->lines);
 }
 
 }  // namespace vantrel
