@@ -318,7 +318,7 @@ class WindowsEnv final : public Env {
   Status CheckReplaceable(const std::string& path, FileRole role) override {
     const std::string what = What("cannot open", role, " for writing");
     const std::wstring wide = SystemPath(path);
-    if (IsFolder(wide)) return Status::OpenFailed(FileMessage(what, path, kFolderReason));
+    if (IsFolder(wide)) return Status::OpenFailed(FileMessage(what, path, FolderReason()));
     HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return OpenFailed(what, path, wide, ::GetLastError());
@@ -326,7 +326,7 @@ class WindowsEnv final : public Env {
     bool read_only = ::GetFileInformationByHandle(handle, &info) &&
                      (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     ::CloseHandle(handle);
-    if (read_only) return Status::OpenFailed(FileMessage(what, path, kReadOnlyReason));
+    if (read_only) return Status::OpenFailed(FileMessage(what, path, ReadOnlyReason()));
     return Status::Ok();
   }
 
