@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "fixtures.h"
+#include "run_program.h"
 
 namespace vantrel::testing {
 namespace {
@@ -199,7 +200,7 @@ TEST_F(EndToEndTest, WarnsAboutIgnoredValuesAndACountMismatch) {
   EXPECT_EQ(result.err,
             "vantrel: values.txt:4: ignored: '-0.5'\n"
             "vantrel: values.txt:5: ignored: '.5'\n"
-            "vantrel: 1 values for 2 racing-line waypoints\n");
+            "vantrel: 1 value for 2 racing-line waypoints\n");
 }
 
 TEST_F(EndToEndTest, RefusesAValueOutOfRange) {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "command_line/run_command_line.h"
-#include "test_support.h"
+#include "fixtures.h"
+#include "memory_env.h"
 
 namespace vantrel {
 namespace {

@@ -1,5 +1,7 @@
 #include "command_line/run_command_line.h"
 
+#include <new>
+
 #include "command_line/options.h"
 #include "env/shown_text.h"
 #include "galpha/case_fold.h"
@@ -21,10 +23,34 @@ int PrintToStandardOutput(Env& env, std::string_view text, int status) {
   writer.WriteText(text);
   Status written = writer.Flush();
   if (!written.ok()) {
-    env.WriteStandardError("vantrel: " + written.message() + "\n");
+    env.WriteStandardError("vantrel: " + written.Described("cannot write").message() + "\n");
     return kExitIoFailed;
   }
   return status;
+}
+
+// The exit status for a failure, and the usage text where it is due.
+int AnswerFailure(Env& env, Status::Code code) {
+  switch (code) {
+    case Status::Code::kNoUsage:
+      return PrintToStandardOutput(env, kUsageText, kExitNoUsage);
+    case Status::Code::kOpenFailed:
+    case Status::Code::kCreateFailed:
+    case Status::Code::kRenameFailed:
+    case Status::Code::kFileInUse:
+      return PrintToStandardOutput(env, kUsageText, kExitFileFailed);
+    case Status::Code::kRefused:
+      return kExitFileFailed;
+    case Status::Code::kReadFailed:
+    case Status::Code::kWriteFailed:
+    case Status::Code::kSyncFailed:
+    case Status::Code::kCloseFailed:
+    case Status::Code::kSetAttributesFailed:
+    case Status::Code::kOutOfMemory:
+    case Status::Code::kOk:
+      break;
+  }
+  return kExitIoFailed;
 }
 
 }  // namespace
@@ -46,13 +72,14 @@ std::string GetFileExtension(std::string_view path) {
 
 Status RunCommandLine(const std::vector<std::string>& args, Env& env) {
   if (args.size() < 2) {
-    return Status::NoUsage("no usage selected: '': an AIW file is needed");
+    return Status(Status::Code::kNoUsage, "no usage selected: '': an AIW file is needed");
   }
   if (GetFileExtension(args[1]) == kAiwExtension) {
     return ExtractGalphaValues(env, args[1], args.size() > 2 ? &args[2] : nullptr);
   }
   if (args.size() < 3) {
-    return Status::NoUsage(
+    return Status(
+        Status::Code::kNoUsage,
         FileMessage("no usage selected", args[1], "not an .aiw file, and no AIW file follows it"));
   }
   if (GetFileExtension(args[2]) == kAiwExtension) {
@@ -92,21 +119,18 @@ int RunMain(const std::vector<std::string>& args, Env& env) {
   if (status.ok() && options.mode == Mode::kVersion) {
     return PrintToStandardOutput(env, "vantrel " VANTREL_VERSION "\n", kExitOk);
   }
-  if (status.ok()) status = RunChosen(args, options, env);
+  if (status.ok()) {
+    try {
+      status = RunChosen(args, options, env);
+    } catch (const std::bad_alloc&) {
+      // Thrown past the usage, whose files are closed and whose temporary
+      // file is removed on the way.
+      status = Status(Status::Code::kOutOfMemory, "out of memory");
+    }
+  }
   if (status.ok()) return kExitOk;
   env.WriteStandardError("vantrel: " + status.message() + "\n");
-  switch (status.code()) {
-    case Status::Code::kNoUsage:
-      return PrintToStandardOutput(env, kUsageText, kExitNoUsage);
-    case Status::Code::kOpenFailed:
-      return PrintToStandardOutput(env, kUsageText, kExitFileFailed);
-    case Status::Code::kRefused:
-      return kExitFileFailed;
-    case Status::Code::kIoFailed:
-    case Status::Code::kOk:
-      break;
-  }
-  return kExitIoFailed;
+  return AnswerFailure(env, status.code());
 }
 
 }  // namespace vantrel

@@ -4,6 +4,7 @@
 
 #include "env/shown_text.h"
 #include "galpha/line_writer.h"
+#include "galpha/usage_files.h"
 #include "galpha/value_text.h"
 
 namespace vantrel {
@@ -59,7 +60,7 @@ Status DryRunGalpha(Env& env, const std::string& values_path, const std::string&
   Track track;
   status = ReadTrack(env, aiw_path, &track);
   if (!status.ok()) return status;
-  status = env.CheckReplaceable(aiw_path, FileRole::kAiw);
+  status = CheckReplaceable(env, aiw_path, kAiwFile);
   if (!status.ok()) return status;
 
   const WriteBackPreview preview = PreviewWriteBack(track, values);
@@ -71,7 +72,7 @@ Status DryRunGalpha(Env& env, const std::string& values_path, const std::string&
                   " -> " + change.new_text);
   }
   status = out.Flush();
-  if (!status.ok()) return status;
+  if (!status.ok()) return status.Described("cannot write");
   if (values.values.size() != track.racing.size()) {
     // As the write-back warns.
     env.WriteStandardError("vantrel: " + std::to_string(values.values.size()) + " values for " +

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "galpha/value_text.h"
 #include "galpha/write_galpha.h"
-#include "test_support.h"
+#include "memory_env.h"
 
 namespace vantrel {
 namespace {

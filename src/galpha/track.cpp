@@ -7,6 +7,7 @@
 #include "galpha/line_reader.h"
 #include "galpha/position_line.h"
 #include "galpha/text_start.h"
+#include "galpha/usage_files.h"
 #include "galpha/value_number.h"
 #include "galpha/waypoint_lines.h"
 
@@ -64,10 +65,10 @@ void AddOtherWaypoint(const Pending& pending, std::int32_t path, bool follows_sa
 
 Status ReadTrack(Env& env, const std::string& path, Track* track) {
   std::unique_ptr<InputFile> file;
-  Status status = env.OpenForReading(path, FileRole::kAiw, &file);
+  Status status = OpenInput(env, path, kAiwFile, &file);
   if (!status.ok()) return status;
   status = RefuseUtf16Aiw(path, &file);
-  if (!status.ok()) return status;
+  if (!status.ok()) return ReadFailure(status, path, kAiwFile);
   LineReader reader(*file);
   Pending pending;
   std::array<std::int32_t, 4> ptrs;
@@ -107,7 +108,7 @@ Status ReadTrack(Env& env, const std::string& path, Track* track) {
     return true;
   });
   track->galpha_lines_off_racing_line += pending.galpha_lines;
-  return reader.status();
+  return ReadFailure(reader.status(), path, kAiwFile);
 }
 
 }  // namespace vantrel

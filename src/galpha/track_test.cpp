@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "test_support.h"
+#include "fixtures.h"
+#include "memory_env.h"
 
 namespace vantrel {
 namespace {

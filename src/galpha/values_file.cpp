@@ -9,6 +9,7 @@
 #include "galpha/char_class.h"
 #include "galpha/line_reader.h"
 #include "galpha/text_start.h"
+#include "galpha/usage_files.h"
 #include "galpha/utf16_text_file.h"
 #include "galpha/value_number.h"
 
@@ -37,11 +38,11 @@ std::string LineMessage(const std::string& path, std::uint64_t number, std::stri
 // UTF-16 it holds decoded.
 Status OpenValuesText(Env& env, const std::string& path, std::unique_ptr<InputFile>* text) {
   std::unique_ptr<InputFile> raw;
-  Status status = env.OpenForReading(path, FileRole::kValues, &raw);
+  Status status = OpenInput(env, path, kValuesFile, &raw);
   if (!status.ok()) return status;
   auto file = std::make_unique<FileWithStart>(std::move(raw));
   status = file->ReadStart(3);
-  if (!status.ok()) return status;
+  if (!status.ok()) return ReadFailure(status, path, kValuesFile);
   const ByteOrderMark mark = MarkAtStart(file->start());
   file->Skip(MarkLength(mark));
   if (mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian) {
@@ -119,7 +120,7 @@ Status ReadValues(Env& env, const std::string& path, std::vector<float>* values,
     return status.ok();
   });
   if (!status.ok()) return status;
-  if (!reader.status().ok()) return reader.status();
+  if (!reader.status().ok()) return ReadFailure(reader.status(), path, kValuesFile);
   if (values->empty() && read.ignored > 0) {
     return Status::Refused(FileMessage(
         "no value in the values file", path,

@@ -10,6 +10,7 @@
 #include "galpha/line_reader.h"
 #include "galpha/line_writer.h"
 #include "galpha/text_start.h"
+#include "galpha/usage_files.h"
 #include "galpha/value_text.h"
 #include "galpha/values_file.h"
 #include "galpha/waypoint_lines.h"
@@ -23,6 +24,26 @@ void Warn(Env& env, std::string_view message) {
   env.WriteStandardError(line);
 }
 
+// Refuses an AIW path that is not a regular file (a pipe, a device, a link
+// to one) before it is opened: reading it could wait for ever, and what was
+// read could not be put back in its place.
+Status CheckRegularAiwFile(Env& env, const std::string& path) {
+  FileFacts facts;
+  if (!env.GetFacts(path, &facts).ok() || facts.type != FileFacts::Type::kOther) {
+    return Status::Ok();
+  }
+  return Status(Status::Code::kRefused,
+                FileMessage("refusing to rewrite the AIW file", path, "it is not a regular file"));
+}
+
+// "1 value for 2 racing-line waypoints".
+std::string CountMismatch(std::size_t values, std::uint64_t waypoints) {
+  std::string text = std::to_string(values);
+  text.append(values == 1 ? " value for " : " values for ");
+  text.append(std::to_string(waypoints)).append(" racing-line waypoints");
+  return text;
+}
+
 }  // namespace
 
 Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path) {
@@ -30,16 +51,20 @@ Status WriteGalphaValues(Env& env, const std::string& values_path, const std::st
   Status status = ReadValuesFile(env, values_path, &values);
   if (!status.ok()) return status;
 
+  status = CheckRegularAiwFile(env, aiw_path);
+  if (!status.ok()) return status;
   std::unique_ptr<InputFile> aiw;
-  status = env.OpenForReading(aiw_path, FileRole::kAiw, &aiw);
+  status = OpenInput(env, aiw_path, kAiwFile, &aiw);
   if (!status.ok()) return status;
   status = RefuseUtf16Aiw(aiw_path, &aiw);
+  if (!status.ok()) return ReadFailure(status, aiw_path, kAiwFile);
+  status = CheckStandardOutputIsNot(env, aiw_path);
   if (!status.ok()) return status;
-  std::unique_ptr<OutputFile> replacement;
-  status = env.OpenForReplacing(aiw_path, FileRole::kAiw, true, &replacement);
+  ReplacedFile replacement(env, aiw_path, kAiwFile);
+  status = replacement.Open(true);
   if (!status.ok()) return status;
 
-  LineWriter writer(*replacement);
+  LineWriter writer(replacement.file());
   LineReader reader(*aiw);
   // Lines kept as they are and already ending in CR LF are not copied one by
   // one: `run` spans those read since the last change, still in the
@@ -83,18 +108,15 @@ Status WriteGalphaValues(Env& env, const std::string& values_path, const std::st
     return writer.ok();
   });
   write_run();
-  if (!reader.status().ok()) return reader.status();
+  if (!reader.status().ok()) return ReadFailure(reader.status(), aiw_path, kAiwFile);
   // Windows cannot rename over a file that is still open.
   aiw.reset();
   status = writer.Flush();
-  if (!status.ok()) return status;
-  status = replacement->Commit();
+  if (!status.ok()) return replacement.WriteFailure(status);
+  status = replacement.Commit();
   if (!status.ok()) return status;
 
-  if (values.size() != racing_waypoints) {
-    Warn(env, std::to_string(values.size()) + " values for " + std::to_string(racing_waypoints) +
-                  " racing-line waypoints");
-  }
+  if (values.size() != racing_waypoints) Warn(env, CountMismatch(values.size(), racing_waypoints));
   return Status::Ok();
 }
 

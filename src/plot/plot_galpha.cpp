@@ -4,6 +4,7 @@
 
 #include "galpha/line_writer.h"
 #include "galpha/track.h"
+#include "galpha/usage_files.h"
 #include "galpha/values_file.h"
 #include "plot/plot_model.h"
 #include "plot/svg_document.h"
@@ -13,23 +14,23 @@ namespace {
 
 // Refuses a picture path that names `path`, a file the tool reads.
 Status RefuseIfSame(Env& env, const std::string& picture, const std::string& path) {
-  bool same = false;
-  Status status = env.IsSameFile(picture, path, &same);
-  if (!status.ok()) return status;
+  FileFacts picture_facts, facts;
+  bool same = env.GetFacts(picture, &picture_facts).ok() && env.GetFacts(path, &facts).ok() &&
+              facts.type == FileFacts::Type::kRegular && picture_facts.SameFileAs(facts);
   if (!same && picture != path) return Status::Ok();
   return Status::Refused(
       FileMessage("refusing to write the picture", picture, "it is '" + path + "' itself"));
 }
 
 Status WritePicture(Env& env, const PlotModel& model, const std::string& path) {
-  std::unique_ptr<OutputFile> file;
-  Status status = env.OpenForReplacing(path, FileRole::kPicture, false, &file);
+  ReplacedFile file(env, path, "picture");
+  Status status = file.Open(false);
   if (!status.ok()) return status;
-  LineWriter writer(*file);
+  LineWriter writer(file.file());
   WriteSvg(model, writer);
   status = writer.Flush();
-  if (!status.ok()) return status;
-  return file->Commit();
+  if (!status.ok()) return file.WriteFailure(status);
+  return file.Commit();
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ Status PlotGalpha(Env& env, const std::string* values_path, const std::string& a
   if (!status.ok() || !picture_path.empty()) return status;
   LineWriter out(env.StandardOutput());
   out.WriteLine(picture);
-  return out.Flush();
+  return out.Flush().Described("cannot write");
 }
 
 }  // namespace vantrel
