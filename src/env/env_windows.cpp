@@ -31,9 +31,8 @@ constexpr DWORD kKeptAttributes =
 // ERROR_DIRECTORY_NOT_SUPPORTED, which MinGW-w64's headers lack.
 constexpr DWORD kDirectoryNotSupported = 336;
 
-// The system's words for a folder or a read-only file where a file to
-// write was wanted; where it has none, what Windows itself reports then.
-std::string FolderReason() { return SystemErrorText(kDirectoryNotSupported, ERROR_ACCESS_DENIED); }
+// The system's words for a read-only file where a file to write was
+// wanted; where it has none, what Windows itself reports then.
 std::string ReadOnlyReason() { return SystemErrorText(ERROR_FILE_READ_ONLY, ERROR_ACCESS_DENIED); }
 
 Status Failed(Code code, const std::string& path, DWORD error) {
@@ -448,6 +447,11 @@ void WindowsEnv::WriteStandardError(std::string_view text) {
 }
 
 }  // namespace
+
+std::string FolderReason() {
+  // Where the system has no words for it, what Windows itself reports then.
+  return SystemErrorText(kDirectoryNotSupported, ERROR_ACCESS_DENIED);
+}
 
 Env& Env::Default() {
   static WindowsEnv env;
