@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "galpha/case_fold.h"
 #include "galpha/line_reader.h"
 #include "galpha/line_writer.h"
 #include "galpha/text_start.h"
@@ -41,48 +40,24 @@ Status WriteGalphaValues(Env& env, const std::string& values_path, const std::st
 
   LineWriter writer(*replacement);
   LineReader reader(*aiw);
-  // Lines kept as they are and already ending in CR LF are not copied one by
-  // one: `run` spans those read since the last change, still in the
-  // reader's buffer, and is written at the next change or before the reader
-  // reads on.
-  std::string_view run;
-  auto write_run = [&] {
-    writer.WriteLines(run);
-    run = {};
-  };
-  reader.SetBeforeRead(write_run);
   std::string galpha_line;
   std::array<std::int32_t, 4> ptrs;
   std::size_t next_value = 0;
   std::uint64_t racing_waypoints = 0;
   reader.ForEachLine([&](std::string_view line) {
-    // Both keys begin with "w": most lines are kept on their first byte.
-    if (!line.empty() && FoldByte(line[0]) == 'w') {
-      if (IsGalphaLine(line)) {
-        write_run();
-        return writer.ok();
-      }
-      if (ReadPtrsLine(line, &ptrs) && IsRacingLinePtrs(ptrs)) {
-        ++racing_waypoints;
-        if (next_value < values.size()) {
-          write_run();
-          galpha_line.assign("wp_galpha=(");
-          AppendValueText(values[next_value++], &galpha_line);
-          galpha_line.push_back(')');
-          writer.WriteLine(galpha_line);
-        }
+    if (IsGalphaLine(line)) return true;
+    if (ReadPtrsLine(line, &ptrs) && IsRacingLinePtrs(ptrs)) {
+      ++racing_waypoints;
+      if (next_value < values.size()) {
+        galpha_line.assign("wp_galpha=(");
+        AppendValueText(values[next_value++], &galpha_line);
+        galpha_line.push_back(')');
+        writer.WriteLine(galpha_line);
       }
     }
-    const std::string_view with_end = reader.LineWithEnd();
-    if (with_end.size() == line.size() + 2) {  // it ends in CR LF
-      run = run.empty() ? with_end : std::string_view(run.data(), run.size() + with_end.size());
-      return true;
-    }
-    write_run();
     writer.WriteLine(line);
     return writer.ok();
   });
-  write_run();
   if (!reader.status().ok()) return reader.status();
   // Windows cannot rename over a file that is still open.
   aiw.reset();
