@@ -4,6 +4,7 @@
 #include "galpha/case_fold.h"
 #include "galpha/extract_galpha.h"
 #include "galpha/line_writer.h"
+#include "galpha/message_line.h"
 #include "galpha/write_galpha.h"
 
 namespace vantrel {
@@ -18,7 +19,7 @@ int PrintToStandardOutput(Env& env, std::string_view text, int status) {
   writer.WriteText(text);
   Status written = writer.Flush();
   if (!written.ok()) {
-    env.WriteStandardError("vantrel: " + written.message() + "\n");
+    WriteMessageLine(env, written.message());
     return kExitIoFailed;
   }
   return status;
@@ -70,7 +71,7 @@ int RunMain(const std::vector<std::string>& args, Env& env) {
 
   Status status = RunCommandLine(args, env);
   if (status.ok()) return kExitOk;
-  env.WriteStandardError("vantrel: " + status.message() + "\n");
+  WriteMessageLine(env, status.message());
   switch (status.code()) {
     case Status::Code::kNoUsage:
       return PrintToStandardOutput(env, kUsageText, kExitNoUsage);

@@ -8,6 +8,7 @@
 #include "env/shown_text.h"
 #include "galpha/char_class.h"
 #include "galpha/line_reader.h"
+#include "galpha/message_line.h"
 #include "galpha/text_start.h"
 #include "galpha/utf16_text_file.h"
 #include "galpha/value_number.h"
@@ -93,12 +94,12 @@ Status ReadValueLine(const std::string& path, std::uint64_t number, std::string_
 
 void PrintWarnings(Env& env, const std::string& path, const ValuesRead& read) {
   for (const std::string& warning : read.warnings) {
-    env.WriteStandardError("vantrel: " + warning + "\n");
+    WriteMessageLine(env, warning);
   }
   if (read.ignored > read.warnings.size()) {
-    env.WriteStandardError("vantrel: " + ShownText(path) + ": " +
-                           std::to_string(read.ignored - read.warnings.size()) +
-                           " more lines ignored\n");
+    WriteMessageLine(env, ShownText(path) + ": " +
+                              std::to_string(read.ignored - read.warnings.size()) +
+                              " more lines ignored");
   }
 }
 

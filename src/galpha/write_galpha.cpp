@@ -8,21 +8,13 @@
 
 #include "galpha/line_reader.h"
 #include "galpha/line_writer.h"
+#include "galpha/message_line.h"
 #include "galpha/text_start.h"
 #include "galpha/value_text.h"
 #include "galpha/values_file.h"
 #include "galpha/waypoint_lines.h"
 
 namespace vantrel {
-namespace {
-
-void Warn(Env& env, std::string_view message) {
-  std::string line = "vantrel: ";
-  line.append(message).append("\n");
-  env.WriteStandardError(line);
-}
-
-}  // namespace
 
 Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path) {
   std::vector<float> values;
@@ -67,8 +59,8 @@ Status WriteGalphaValues(Env& env, const std::string& values_path, const std::st
   if (!status.ok()) return status;
 
   if (values.size() != racing_waypoints) {
-    Warn(env, std::to_string(values.size()) + " values for " + std::to_string(racing_waypoints) +
-                  " racing-line waypoints");
+    WriteMessageLine(env, std::to_string(values.size()) + " values for " +
+                              std::to_string(racing_waypoints) + " racing-line waypoints");
   }
   return Status::Ok();
 }
