@@ -19,7 +19,7 @@
 #include "env/shown_text.h"
 #include "fuzz_target.h"
 #include "galpha/extract_galpha.h"
-#include "test_support.h"
+#include "memory_env.h"
 #include "usage_laws.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "fuzz_target.h"
 #include "galpha/line_reader.h"
-#include "test_support.h"
+#include "memory_env.h"
 
 namespace {
 

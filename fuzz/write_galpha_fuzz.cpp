@@ -24,7 +24,7 @@
 #include "env/shown_text.h"
 #include "fuzz_target.h"
 #include "galpha/write_galpha.h"
-#include "test_support.h"
+#include "memory_env.h"
 #include "usage_laws.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

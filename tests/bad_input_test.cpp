@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "env/shown_text.h"
-#include "test_support.h"
+#include "fixtures.h"
+#include "run_program.h"
 #include "usage_laws.h"
 
 namespace vantrel::testing {
@@ -54,7 +55,7 @@ TEST_F(BadInputTest, AiwFilesOfNothingButLineEndsOrNulBytes) {
     result = Run({"values.txt", "track.aiw"});
     EXPECT_EQ(result.exit_status, 0) << shown;
     EXPECT_EQ(Read("track.aiw"), file.rewritten) << shown;
-    EXPECT_EQ(result.err, "vantrel: 1 values for 0 racing-line waypoints\n") << shown;
+    EXPECT_EQ(result.err, "vantrel: 1 value for 0 racing-line waypoints\n") << shown;
     EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.txt"})) << shown;
   }
 }
@@ -140,9 +141,10 @@ TEST_F(BadInputTest, RandomBinaryValuesFilesAreReadWithoutHarm) {
     Write("track.aiw", kTwoWaypointTrack);
     Write("values.txt", values);
     RunResult result = Run({"values.txt", "track.aiw"});
-    const Status status = result.exit_status == 0   ? Status::Ok()
-                          : result.exit_status == 1 ? Status::Refused(result.err)
-                                                    : Status::IoFailed(result.err);
+    const Status status = result.exit_status == 0 ? Status::Ok()
+                          : result.exit_status == 1
+                              ? Status(Status::Code::kRefused, result.err)
+                              : Status(Status::Code::kWriteFailed, result.err);
     EXPECT_EQ(CheckWriteBackLaws(values, kTwoWaypointTrack, status, Read("track.aiw")), "")
         << "seed " << seed << ", exit status " << result.exit_status << ": " << result.err;
     EXPECT_EQ(Read("values.txt"), values) << "seed " << seed;

@@ -15,7 +15,8 @@
 
 #include "galpha/extract_galpha.h"
 #include "galpha/write_galpha.h"
-#include "test_support.h"
+#include "memory_env.h"
+#include "run_program.h"
 
 namespace vantrel::testing {
 namespace {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "fixtures.h"
+#include "run_program.h"
 
 namespace vantrel::testing {
 namespace {
@@ -76,6 +77,15 @@ TEST_F(EndToEndTest, AnswersArgumentsThatSelectNoUsage) {
   EXPECT_EQ(result.out, kExpectedUsage);
   ExpectOneLineError(result, "values.txt");
   EXPECT_EQ(Names(), (std::vector<std::string>{"values.txt"}));
+}
+
+TEST_F(EndToEndTest, HelpPrintsTheUsageTextAndThenTheOptions) {
+  for (const char* help : {"--help", "-h"}) {
+    RunResult result = Run({help});
+    EXPECT_EQ(result.exit_status, 0) << help;
+    EXPECT_EQ(result.out.rfind(kExpectedUsage + "\r\nOptions", 0), 0u) << help << result.out;
+    EXPECT_EQ(result.err, "") << help;
+  }
 }
 
 TEST_F(EndToEndTest, PrintsTheVersion) {
@@ -174,7 +184,7 @@ TEST_F(EndToEndTest, WarnsAboutIgnoredValuesAndACountMismatch) {
   EXPECT_EQ(result.err,
             "vantrel: values.txt:4: ignored: '-0.5'\n"
             "vantrel: values.txt:5: ignored: '.5'\n"
-            "vantrel: 1 values for 2 racing-line waypoints\n");
+            "vantrel: 1 value for 2 racing-line waypoints\n");
 }
 
 TEST_F(EndToEndTest, RefusesAValueOutOfRange) {

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "env/shown_text.h"
-#include "test_support.h"
+#include "fixtures.h"
+#include "run_program.h"
 #include "text_encodings.h"
 
 namespace vantrel::testing {

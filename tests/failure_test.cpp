@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "fixtures.h"
+#include "run_program.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -86,7 +87,7 @@ TEST_F(FailureTest, FullStandardOutputIsAnError) {
   Write("track.aiw", Track(10));
   RunResult result = Run({"track.aiw"}, 0, "/dev/full");
   EXPECT_EQ(result.exit_status, 3);
-  EXPECT_NE(result.err.find("'standard output'"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err, "vantrel: cannot write standard output: No space left on device\n");
   EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
 
   // The usage text too.

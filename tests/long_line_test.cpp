@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "fixtures.h"
+#include "run_program.h"
 
 namespace vantrel::testing {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(LongLineTest, ValuesFileEndingInALongLine) {
       {"a line of 100 MB that is not a number", std::string(kLong, 'x'), 0,
        std::string("vantrel: values.txt:2: ignored: '")
            .append(shown)
-           .append("'\nvantrel: 1 values for 2 racing-line waypoints\n"),
+           .append("'\nvantrel: 1 value for 2 racing-line waypoints\n"),
        CrLf({"[Waypoint]", "wp_galpha=(0.5000)", "wp_ptrs=(1,2,-1,0)", "[Waypoint]",
              "wp_ptrs=(0,1,-1,0)"})},
   };

@@ -1,6 +1,6 @@
 // The parts of running the built program that every platform shares.
 
-#include "test_support.h"
+#include "run_program.h"
 
 namespace vantrel::testing {
 

@@ -7,14 +7,53 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
-#include "test_support.h"
+#include "run_program.h"
 
 namespace vantrel::testing {
+namespace {
+
+// In a child about to run the program: signals at their defaults, none
+// blocked, as a shell starts a command in the foreground.
+void DefaultSignals() {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
+    ::signal(signal_number, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// Sets the resource limit `resource` in a child, or ends the child.
+void Limit(int resource, std::uint64_t bytes) {
+  struct rlimit limit;
+  limit.rlim_cur = limit.rlim_max = bytes;
+  if (::setrlimit(resource, &limit) != 0) ::_exit(126);
+}
+
+// In the child: the limits and signal handling `options` ask for.
+void PrepareChild(const RunOptions& options) {
+  DefaultSignals();
+  if (options.file_size_limit > 0) {
+    // With SIGXFSZ ignored, a write past the limit fails with EFBIG.
+    if (options.ignore_size_signal) ::signal(SIGXFSZ, SIG_IGN);
+    Limit(RLIMIT_FSIZE, options.file_size_limit);
+  }
+  if (options.memory_limit > 0) Limit(RLIMIT_AS, options.memory_limit);
+}
+
+int StdoutFlags(const RunOptions& options) {
+  return O_WRONLY | O_CREAT | (options.append_stdout ? O_APPEND : O_TRUNC);
+}
+
+}  // namespace
 
 RunResult RunVantrel(const RunOptions& options) {
   int out_pipe[2];
@@ -32,20 +71,14 @@ RunResult RunVantrel(const RunOptions& options) {
   if (pid == 0) {
     int out_fd = out_pipe[1];
     if (!options.stdout_path.empty()) {
-      out_fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      out_fd = ::open(options.stdout_path.c_str(), StdoutFlags(options), 0644);
       if (out_fd < 0) ::_exit(126);
     }
     ::dup2(out_fd, STDOUT_FILENO);
     ::dup2(err_pipe[1], STDERR_FILENO);
     ::close(out_pipe[0]);
     ::close(err_pipe[0]);
-    if (options.file_size_limit > 0) {
-      // With SIGXFSZ ignored, a write past the limit fails with EFBIG.
-      ::signal(SIGXFSZ, SIG_IGN);
-      struct rlimit limit;
-      limit.rlim_cur = limit.rlim_max = options.file_size_limit;
-      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
-    }
+    PrepareChild(options);
     if (!options.working_dir.empty() && ::chdir(options.working_dir.c_str()) != 0) ::_exit(126);
     ::execv(argv[0], argv.data());
     ::_exit(127);
@@ -57,10 +90,26 @@ RunResult RunVantrel(const RunOptions& options) {
   struct pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int open_count = 2;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
+  bool timed_out = false;
   while (open_count > 0) {
-    if (::poll(fds, 2, -1) < 0) {
+    int wait_ms = -1;
+    if (options.timeout_seconds > 0 && !timed_out) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      wait_ms = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+    }
+    int ready = ::poll(fds, 2, wait_ms);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       break;
+    }
+    if (ready == 0) {
+      // Too long: a program that hangs fails its test instead of hanging it.
+      ::kill(pid, SIGKILL);
+      timed_out = true;
+      continue;
     }
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
@@ -79,6 +128,7 @@ RunResult RunVantrel(const RunOptions& options) {
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return result;
 }
 
@@ -95,6 +145,7 @@ StartedVantrel::StartedVantrel(const std::string& working_dir,
     int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
+    DefaultSignals();
     if (!working_dir.empty() && ::chdir(working_dir.c_str()) != 0) ::_exit(126);
     ::execv(argv[0], argv.data());
     ::_exit(127);
@@ -104,8 +155,10 @@ StartedVantrel::StartedVantrel(const std::string& working_dir,
 
 StartedVantrel::~StartedVantrel() { Wait(); }
 
-void StartedVantrel::Kill() {
-  if (!waited_) ::kill(static_cast<pid_t>(process_), SIGKILL);
+void StartedVantrel::Kill() { Signal(SIGKILL); }
+
+void StartedVantrel::Signal(int signal_number) {
+  if (!waited_) ::kill(static_cast<pid_t>(process_), signal_number);
 }
 
 bool StartedVantrel::Wait() {
@@ -114,7 +167,8 @@ bool StartedVantrel::Wait() {
     while (::waitpid(static_cast<pid_t>(process_), &status, 0) < 0 && errno == EINTR) {
     }
     waited_ = true;
-    killed_ = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    end_signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    killed_ = end_signal_ == SIGKILL;
   }
   return killed_;
 }

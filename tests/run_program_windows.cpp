@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "env/utf16.h"
-#include "test_support.h"
+#include "run_program.h"
 
 namespace vantrel::testing {
 namespace {
@@ -171,6 +171,8 @@ StartedVantrel::~StartedVantrel() {
 void StartedVantrel::Kill() {
   if (!waited_) ::TerminateProcess(reinterpret_cast<HANDLE>(process_), kKilledExitCode);
 }
+
+void StartedVantrel::Signal(int) {}
 
 bool StartedVantrel::Wait() {
   if (!waited_) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "env/shown_text.h"
-#include "test_support.h"
+#include "fixtures.h"
 
 namespace vantrel::testing {
 namespace {
@@ -133,7 +133,7 @@ TEST(UsageLawsTest, WriteBackLawsCatchWrongRewrites) {
     EXPECT_NE(CheckWriteBackLaws(values, kAiw, Status::Ok(), wrong), "")
         << "output '" << ShownText(wrong) << "'";
   }
-  EXPECT_NE(CheckWriteBackLaws(values, kAiw, Status::IoFailed("x"), right), "");
+  EXPECT_NE(CheckWriteBackLaws(values, kAiw, Status(Status::Code::kWriteFailed, "x"), right), "");
 
   // A refused values file or UTF-16 AIW file must be refused, the AIW file
   // unchanged.

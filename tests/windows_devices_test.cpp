@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "fixtures.h"
+#include "run_program.h"
 #include "windows_support.h"
 
 namespace vantrel::testing {
@@ -76,7 +77,7 @@ TEST(WindowsStandardOutputTest, PipeClosedInTheMiddleIsAWriteError) {
   options.stdout_path = pipe;
   RunResult result = RunVantrel(options);
   EXPECT_EQ(result.exit_status, 3);
-  EXPECT_EQ(result.err.rfind("vantrel: cannot write: 'standard output': ", 0), 0u) << result.err;
+  EXPECT_EQ(result.err.rfind("vantrel: cannot write standard output: ", 0), 0u) << result.err;
   EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
   EXPECT_EQ(reader.Received(), values.substr(0, 1000));
 }

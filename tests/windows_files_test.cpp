@@ -11,7 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "test_support.h"
+#include "fixtures.h"
+#include "run_program.h"
 #include "windows_support.h"
 
 namespace vantrel::testing {

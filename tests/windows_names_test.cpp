@@ -12,7 +12,8 @@
 
 #include "env/utf16.h"
 
-#include "test_support.h"
+#include "fixtures.h"
+#include "run_program.h"
 #include "windows_support.h"
 
 namespace vantrel::testing {

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "env/utf16.h"
-#include "test_support.h"
+#include "fixtures.h"
+#include "scoped_temp_dir.h"
 
 namespace vantrel::testing {
 

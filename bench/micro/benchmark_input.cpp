@@ -62,20 +62,61 @@ Status NullOutputFile::Write(std::string_view data) {
   return Status::Ok();
 }
 
-Status MemoryEnv::OpenForReading(const std::string& path, FileRole,
-                                 std::unique_ptr<InputFile>* file) {
+namespace {
+
+// One folder in which every new file throws its bytes away.
+class NullFolder final : public Folder {
+ public:
+  const std::string& shown_path() const override { return shown_; }
+  Status GetFacts(const std::string&, FileFacts* facts) override {
+    *facts = FileFacts();
+    return Status::Ok();
+  }
+  Status CheckWritable(const std::string&) override { return Status::Ok(); }
+  Status CheckCanCreate() override { return Status::Ok(); }
+  Status CreateTemporaryFile(const std::string& stem, std::string* name,
+                             std::unique_ptr<OutputFile>* file) override {
+    *name = stem + ".tmp";
+    *file = std::make_unique<NullOutputFile>();
+    return Status::Ok();
+  }
+  Status SetAttributes(const std::string&, const FileFacts&) override { return Status::Ok(); }
+  Status Rename(const std::string&, const std::string&) override { return Status::Ok(); }
+  Status Sync() override { return Status::Ok(); }
+  void Remove(const std::string&) override {}
+
+ private:
+  const std::string shown_ = ".";
+};
+
+}  // namespace
+
+Status MemoryEnv::GetFacts(const std::string& path, FileFacts* facts) {
+  *facts = FileFacts();
+  facts->type = FileFacts::Type::kRegular;
+  facts->inode = path == kValuesPath ? 1 : 2;
+  return Status::Ok();
+}
+
+Status MemoryEnv::OpenForReading(const std::string& path, std::unique_ptr<InputFile>* file) {
   *file = std::make_unique<MemoryInputFile>(path == kValuesPath ? values_ : aiw_);
   return Status::Ok();
 }
 
-Status MemoryEnv::OpenForReplacing(const std::string&, FileRole, bool,
-                                   std::unique_ptr<OutputFile>* file) {
+Status MemoryEnv::OpenOwnDescriptor(const std::string&, std::unique_ptr<OutputFile>* file) {
+  file->reset();
+  return Status::Ok();
+}
+
+Status MemoryEnv::OpenDevice(const std::string&, std::unique_ptr<OutputFile>* file) {
   *file = std::make_unique<NullOutputFile>();
   return Status::Ok();
 }
 
-Status MemoryEnv::IsSameFile(const std::string&, const std::string&, bool* same) {
-  *same = false;
+Status MemoryEnv::OpenFolderOf(const std::string& path, std::unique_ptr<Folder>* folder,
+                               std::string* name) {
+  *folder = std::make_unique<NullFolder>();
+  *name = path;
   return Status::Ok();
 }
 

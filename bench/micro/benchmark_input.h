@@ -34,7 +34,8 @@ class MemoryInputFile final : public InputFile {
 class NullOutputFile final : public OutputFile {
  public:
   Status Write(std::string_view data) override;
-  Status Commit() override { return Status::Ok(); }
+  Status Sync() override { return Status::Ok(); }
+  Status Close() override { return Status::Ok(); }
   std::size_t written() const { return written_; }
 
  private:
@@ -50,12 +51,14 @@ class MemoryEnv final : public Env {
   static constexpr const char* kValuesPath = "values.txt";
 
   MemoryEnv(std::string_view aiw, std::string_view values) : aiw_(aiw), values_(values) {}
-  Status OpenForReading(const std::string& path, FileRole role,
-                        std::unique_ptr<InputFile>* file) override;
-  Status OpenForReplacing(const std::string& path, FileRole role, bool must_exist,
-                          std::unique_ptr<OutputFile>* file) override;
-  Status IsSameFile(const std::string& a, const std::string& b, bool* same) override;
+  Status GetFacts(const std::string& path, FileFacts* facts) override;
+  Status OpenForReading(const std::string& path, std::unique_ptr<InputFile>* file) override;
+  Status OpenOwnDescriptor(const std::string& path, std::unique_ptr<OutputFile>* file) override;
+  Status OpenDevice(const std::string& path, std::unique_ptr<OutputFile>* file) override;
+  Status OpenFolderOf(const std::string& path, std::unique_ptr<Folder>* folder,
+                      std::string* name) override;
   OutputFile& StandardOutput() override { return stdout_; }
+  FileFacts StandardOutputFacts() override { return FileFacts(); }
   void WriteStandardError(std::string_view) override {}
 
  private:

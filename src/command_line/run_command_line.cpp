@@ -1,11 +1,16 @@
 #include "command_line/run_command_line.h"
 
+#include <new>
+
+#include "command_line/options.h"
 #include "env/shown_text.h"
 #include "galpha/case_fold.h"
+#include "galpha/dry_run.h"
 #include "galpha/extract_galpha.h"
 #include "galpha/line_writer.h"
 #include "galpha/message_line.h"
 #include "galpha/write_galpha.h"
+#include "plot/plot_galpha.h"
 
 namespace vantrel {
 namespace {
@@ -19,10 +24,34 @@ int PrintToStandardOutput(Env& env, std::string_view text, int status) {
   writer.WriteText(text);
   Status written = writer.Flush();
   if (!written.ok()) {
-    WriteMessageLine(env, written.message());
+    WriteMessageLine(env, written.Described("cannot write").message());
     return kExitIoFailed;
   }
   return status;
+}
+
+// The exit status for a failure, and the usage text where it is due.
+int AnswerFailure(Env& env, Status::Code code) {
+  switch (code) {
+    case Status::Code::kNoUsage:
+      return PrintToStandardOutput(env, kUsageText, kExitNoUsage);
+    case Status::Code::kOpenFailed:
+    case Status::Code::kCreateFailed:
+    case Status::Code::kRenameFailed:
+    case Status::Code::kFileInUse:
+      return PrintToStandardOutput(env, kUsageText, kExitFileFailed);
+    case Status::Code::kRefused:
+      return kExitFileFailed;
+    case Status::Code::kReadFailed:
+    case Status::Code::kWriteFailed:
+    case Status::Code::kSyncFailed:
+    case Status::Code::kCloseFailed:
+    case Status::Code::kSetAttributesFailed:
+    case Status::Code::kOutOfMemory:
+    case Status::Code::kOk:
+      break;
+  }
+  return kExitIoFailed;
 }
 
 }  // namespace
@@ -44,13 +73,14 @@ std::string GetFileExtension(std::string_view path) {
 
 Status RunCommandLine(const std::vector<std::string>& args, Env& env) {
   if (args.size() < 2) {
-    return Status::NoUsage("no usage selected: '': an AIW file is needed");
+    return Status(Status::Code::kNoUsage, "no usage selected: '': an AIW file is needed");
   }
   if (GetFileExtension(args[1]) == kAiwExtension) {
     return ExtractGalphaValues(env, args[1], args.size() > 2 ? &args[2] : nullptr);
   }
   if (args.size() < 3) {
-    return Status::NoUsage(
+    return Status(
+        Status::Code::kNoUsage,
         FileMessage("no usage selected", args[1], "not an .aiw file, and no AIW file follows it"));
   }
   if (GetFileExtension(args[2]) == kAiwExtension) {
@@ -60,30 +90,48 @@ Status RunCommandLine(const std::vector<std::string>& args, Env& env) {
       "no usage selected", args[1], "neither it nor '" + ShownText(args[2]) + "' is an .aiw file"));
 }
 
-int RunMain(const std::vector<std::string>& args, Env& env) {
-  if (args.size() < 2) return PrintToStandardOutput(env, kUsageText, kExitOk);
-  if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
-    return PrintToStandardOutput(env, kUsageText, kExitOk);
-  }
-  if (args.size() == 2 && args[1] == "--version") {
-    return PrintToStandardOutput(env, "vantrel " VANTREL_VERSION "\n", kExitOk);
-  }
+namespace {
 
-  Status status = RunCommandLine(args, env);
-  if (status.ok()) return kExitOk;
-  WriteMessageLine(env, status.message());
-  switch (status.code()) {
-    case Status::Code::kNoUsage:
-      return PrintToStandardOutput(env, kUsageText, kExitNoUsage);
-    case Status::Code::kOpenFailed:
-      return PrintToStandardOutput(env, kUsageText, kExitFileFailed);
-    case Status::Code::kRefused:
-      return kExitFileFailed;
-    case Status::Code::kIoFailed:
-    case Status::Code::kOk:
+// Runs what the options ask for, or the usage the paths choose.
+Status RunChosen(const std::vector<std::string>& args, const Options& options, Env& env) {
+  switch (options.mode) {
+    case Mode::kPlot:
+      return PlotGalpha(env, options.values.empty() ? nullptr : &options.values, options.aiw,
+                        options.picture);
+    case Mode::kDryRun:
+      return DryRunGalpha(env, options.values, options.aiw);
+    default:
       break;
   }
-  return kExitIoFailed;
+  std::vector<std::string> usage_args = {args[0]};
+  usage_args.insert(usage_args.end(), options.paths.begin(), options.paths.end());
+  return RunCommandLine(usage_args, env);
+}
+
+}  // namespace
+
+int RunMain(const std::vector<std::string>& args, Env& env) {
+  if (args.size() < 2) return PrintToStandardOutput(env, kUsageText, kExitOk);
+  Options options;
+  Status status = ParseOptions(args, &options);
+  if (status.ok() && options.mode == Mode::kHelp) {
+    return PrintToStandardOutput(env, std::string(kUsageText) + std::string(kOptionsText), kExitOk);
+  }
+  if (status.ok() && options.mode == Mode::kVersion) {
+    return PrintToStandardOutput(env, "vantrel " VANTREL_VERSION "\n", kExitOk);
+  }
+  if (status.ok()) {
+    try {
+      status = RunChosen(args, options, env);
+    } catch (const std::bad_alloc&) {
+      // Thrown past the usage, whose files are closed and whose temporary
+      // file is removed on the way.
+      status = Status(Status::Code::kOutOfMemory, "out of memory");
+    }
+  }
+  if (status.ok()) return kExitOk;
+  WriteMessageLine(env, status.message());
+  return AnswerFailure(env, status.code());
 }
 
 }  // namespace vantrel

@@ -17,7 +17,8 @@ extern const std::string_view kUsageText;
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFileFailed = 1;  // cannot open, create or replace; or refused
 inline constexpr int kExitNoUsage = 2;
-inline constexpr int kExitIoFailed = 3;  // a read or write failed in the middle of a file
+// A read, write or sync failed in the middle of a file, or memory ran out.
+inline constexpr int kExitIoFailed = 3;
 
 // The lower-cased text after the last "." of `path` (directory parts
 // included), or "" when it has none.

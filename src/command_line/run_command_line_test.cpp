@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "command_line/options.h"
+#include "fixtures.h"
+#include "memory_env.h"
 
 namespace vantrel {
 namespace {
@@ -49,10 +51,12 @@ TEST(RunMainTest, SelectsTheUsageFromTheExtensions) {
   const std::string aiw = CrLf({"wp_galpha=(0.25)", "wp_ptrs=(1,2,3,0)"});
   const std::string written_back = CrLf({"wp_galpha=(0.5000)", "wp_ptrs=(1,2,3,0)"});
   const std::string usage(kExpectedUsage);
+  std::string help = usage;
+  for (char c : kOptionsText) help += c == '\n' ? std::string("\r\n") : std::string(1, c);
   const std::vector<SelectionCase> cases = {
       {{}, 0, usage, "", "", ""},
-      {{"--help"}, 0, usage, "", "", ""},
-      {{"-h"}, 0, usage, "", "", ""},
+      {{"--help"}, 0, help, "", "", ""},
+      {{"-h"}, 0, help, "", "", ""},
       {{"track.AIW"}, 0, "0.25\r\n", "", "", ""},
       {{"track.aiw", "values.aiw"}, 0, "", "values.aiw", "0.25\r\n", ""},
       {{"track.aiw", "values.txt", "extra"}, 0, "", "values.txt", "0.25\r\n", ""},

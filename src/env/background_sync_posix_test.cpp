@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <string>
 
-#include "test_support.h"
+#include "scoped_temp_dir.h"
 
 namespace vantrel {
 namespace {

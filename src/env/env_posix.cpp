@@ -1,7 +1,9 @@
-// The POSIX environment: plain file descriptors, a temporary file beside the
-// target for every replacement, and rename(2) to put it in place.
+// The POSIX environment: plain file descriptors, every file of a
+// replacement reached relative to a descriptor of its folder, and
+// renameat(2) to put a temporary file in place.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,40 +11,66 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "env/background_sync_posix.h"
 #include "env/env.h"
+#include "env/interrupt_cleanup_posix.h"
+#include "env/temporary_name.h"
 
 namespace vantrel {
 namespace {
 
-std::string ErrnoText(int error) { return std::strerror(error); }
+using Code = Status::Code;
 
-std::string What(std::string_view verb, FileRole role, std::string_view tail = {}) {
-  std::string what(verb);
-  what.append(" ").append(RoleName(role)).append(tail);
-  return what;
+// The most links followed in a row, as the kernel allows.
+constexpr int kMaxLinks = 40;
+
+Status Failed(Code code, const std::string& path, int error) {
+  return Status::System(code, path, std::strerror(error));
 }
 
-Status WriteAll(int fd, std::string_view data, const std::string& what, const std::string& path) {
+Status WriteAll(int fd, std::string_view data, const std::string& path) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return Status::IoFailed(FileMessage(what, path, ErrnoText(errno)));
+      return Failed(Code::kWriteFailed, path, errno);
     }
     data.remove_prefix(static_cast<std::size_t>(n));
   }
   return Status::Ok();
 }
 
+FileFacts FactsOf(const struct stat& st) {
+  FileFacts facts;
+  facts.type = S_ISREG(st.st_mode)   ? FileFacts::Type::kRegular
+               : S_ISDIR(st.st_mode) ? FileFacts::Type::kFolder
+                                     : FileFacts::Type::kOther;
+  facts.device = static_cast<std::uint64_t>(st.st_dev);
+  facts.inode = static_cast<std::uint64_t>(st.st_ino);
+  facts.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
+  facts.owner = static_cast<std::uint32_t>(st.st_uid);
+  facts.group = static_cast<std::uint32_t>(st.st_gid);
+  return facts;
+}
+
+// The facts of a stat call's result; a missing file is no error.
+Status FactsOrMissing(int result, const struct stat& st, const std::string& path,
+                      FileFacts* facts) {
+  *facts = FileFacts();
+  if (result == 0) {
+    *facts = FactsOf(st);
+    return Status::Ok();
+  }
+  if (errno == ENOENT) return Status::Ok();
+  return Failed(Code::kOpenFailed, path, errno);
+}
+
 class PosixInputFile final : public InputFile {
  public:
-  PosixInputFile(int fd, std::string path, FileRole role)
-      : fd_(fd), path_(std::move(path)), role_(role) {}
+  PosixInputFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   ~PosixInputFile() override { ::close(fd_); }
 
   Status Read(char* buffer, std::size_t size, std::size_t* count) override {
@@ -54,7 +82,7 @@ class PosixInputFile final : public InputFile {
       }
       if (errno != EINTR) {
         *count = 0;
-        return Status::IoFailed(FileMessage(What("cannot read", role_), path_, ErrnoText(errno)));
+        return Failed(Code::kReadFailed, path_, errno);
       }
     }
   }
@@ -62,25 +90,28 @@ class PosixInputFile final : public InputFile {
  private:
   int fd_;
   std::string path_;
-  FileRole role_;
 };
 
-// Standard output, or an existing device, pipe or terminal written in place.
+// Standard output, a descriptor of the process's own, or a device, pipe or
+// terminal written in place. Only a file it opened itself is closed.
 class DirectOutputFile final : public OutputFile {
  public:
-  DirectOutputFile(int fd, bool owned, std::string path, std::string what)
-      : fd_(fd), owned_(owned), path_(std::move(path)), what_(std::move(what)) {}
+  DirectOutputFile(int fd, bool owned, std::string path)
+      : fd_(fd), owned_(owned), path_(std::move(path)) {}
   ~DirectOutputFile() override {
     if (owned_ && fd_ >= 0) ::close(fd_);
   }
 
-  Status Write(std::string_view data) override { return WriteAll(fd_, data, what_, path_); }
+  Status Write(std::string_view data) override { return WriteAll(fd_, data, path_); }
 
-  Status Commit() override {
+  // Pipes and terminals have nothing to sync.
+  Status Sync() override { return Status::Ok(); }
+
+  Status Close() override {
     if (!owned_ || fd_ < 0) return Status::Ok();
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) return Status::IoFailed(FileMessage(what_, path_, ErrnoText(errno)));
+    if (::close(fd) != 0) return Failed(Code::kCloseFailed, path_, errno);
     return Status::Ok();
   }
 
@@ -90,32 +121,19 @@ class DirectOutputFile final : public OutputFile {
   int fd_;
   bool owned_;
   std::string path_;
-  std::string what_;
 };
 
-// A temporary file beside the target that is renamed over it on Commit().
-class ReplacementFile final : public OutputFile {
+// A new file being written, synced as it grows (see BackgroundSync).
+class TemporaryFile final : public OutputFile {
  public:
-  ReplacementFile(int fd, std::string temp_path, std::string target, std::string shown_path,
-                  FileRole role, bool keep_mode, const struct stat& original)
-      : fd_(fd),
-        temp_path_(std::move(temp_path)),
-        target_(std::move(target)),
-        shown_path_(std::move(shown_path)),
-        role_(role),
-        keep_mode_(keep_mode),
-        mode_(original.st_mode & 07777),
-        owner_(original.st_uid),
-        group_(original.st_gid) {}
-
-  ~ReplacementFile() override {
+  TemporaryFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~TemporaryFile() override {
     background_sync_.Stop();
     if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(temp_path_.c_str());
   }
 
   Status Write(std::string_view data) override {
-    Status status = WriteAll(fd_, data, What("cannot write", role_), shown_path_);
+    Status status = WriteAll(fd_, data, path_);
     if (status.ok()) {
       written_ += data.size();
       background_sync_.Written(written_);
@@ -123,161 +141,254 @@ class ReplacementFile final : public OutputFile {
     return status;
   }
 
-  Status Commit() override {
+  Status Sync() override {
     if (int error = background_sync_.Stop(); error != 0) {
-      errno = error;
-      return Failed("cannot sync");
+      return Failed(Code::kSyncFailed, path_, error);
     }
-    if (::fsync(fd_) != 0) return Failed("cannot sync");
-    if (keep_mode_) {
-      if (::fchmod(fd_, mode_) != 0) return Failed("cannot set the permissions of");
-      // Keeping the owner needs privileges; without them the new file
-      // belongs to the user running the tool, as any file they write does.
-      if (::fchown(fd_, owner_, group_) != 0) errno = 0;
-    }
+    if (::fsync(fd_) != 0) return Failed(Code::kSyncFailed, path_, errno);
+    return Status::Ok();
+  }
+
+  Status Close() override {
+    background_sync_.Stop();
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) return Failed("cannot write");
-    if (::rename(temp_path_.c_str(), target_.c_str()) != 0) {
-      return Status::OpenFailed(
-          FileMessage(What("cannot replace", role_), shown_path_, ErrnoText(errno)));
-    }
-    committed_ = true;
-    SyncFolder();
+    if (fd >= 0 && ::close(fd) != 0) return Failed(Code::kCloseFailed, path_, errno);
     return Status::Ok();
   }
 
  private:
-  Status Failed(std::string_view verb) {
-    return Status::IoFailed(FileMessage(What(verb, role_), shown_path_, ErrnoText(errno)));
-  }
-
-  // Makes the rename durable. The file itself is already in place, so a
-  // folder that cannot be synced is not an error.
-  void SyncFolder() const {
-    std::string::size_type slash = target_.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-      ::fsync(fd);
-      ::close(fd);
-    }
-  }
-
   int fd_;
-  std::string temp_path_;
-  std::string target_;
-  std::string shown_path_;
-  FileRole role_;
-  bool keep_mode_;
-  mode_t mode_;
-  uid_t owner_;
-  gid_t group_;
-  bool committed_ = false;
+  std::string path_;
   std::uint64_t written_ = 0;
   BackgroundSync background_sync_{fd_};
 };
 
-// Follows symbolic links so that a replacement lands on the real file and
-// the link stays a link.
-std::string RealPath(const std::string& path) {
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return path;
-  std::string result(resolved);
-  std::free(resolved);
-  return result;
-}
-
-unsigned long long TempSeed() {
+std::uint64_t TempSeed() {
   auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-  return static_cast<unsigned long long>(now) ^ (static_cast<unsigned long long>(::getpid()) << 32);
+  return static_cast<std::uint64_t>(now) ^ (static_cast<std::uint64_t>(::getpid()) << 32);
 }
 
-// Creates "<target>.vantrel-tmp-XXXXXX" beside the target.
-int CreateTempFile(const std::string& target, std::string* temp_path) {
-  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  unsigned long long seed = TempSeed();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = target + ".vantrel-tmp-";
-    unsigned long long x = seed + static_cast<unsigned long long>(attempt) * 0x9E3779B97F4A7C15ULL;
-    for (int i = 0; i < 6; ++i) {
-      name.push_back(kDigits[x % 36]);
-      x /= 36;
-    }
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) {
-      *temp_path = std::move(name);
-      return fd;
-    }
+class PosixFolder final : public Folder {
+ public:
+  PosixFolder(int fd, std::string shown_path, mode_t umask)
+      : fd_(fd), shown_path_(std::move(shown_path)), umask_(umask) {}
+  ~PosixFolder() override { ::close(fd_); }
+
+  const std::string& shown_path() const override { return shown_path_; }
+
+  Status GetFacts(const std::string& name, FileFacts* facts) override {
+    struct stat st;
+    int result = ::fstatat(fd_, name.c_str(), &st, 0);
+    return FactsOrMissing(result, st, Path(name), facts);
   }
-  errno = EEXIST;
+
+  Status CheckWritable(const std::string& name) override {
+    int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return Failed(Code::kOpenFailed, Path(name), errno);
+    ::close(fd);
+    return Status::Ok();
+  }
+
+  Status CheckCanCreate() override {
+    if (::faccessat(fd_, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+      return Failed(Code::kCreateFailed, shown_path_, errno);
+    }
+    return Status::Ok();
+  }
+
+  Status CreateTemporaryFile(const std::string& stem, std::string* name,
+                             std::unique_ptr<OutputFile>* file) override {
+    int fd = -1;
+    int error = EEXIST;
+    auto create = [&](const std::string& candidate) {
+      InterruptsHeld held;
+      fd = ::openat(fd_, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd >= 0) {
+        RemoveOnInterrupt(fd_, candidate);
+        return CreateOutcome::kCreated;
+      }
+      error = errno;
+      return error == EEXIST ? CreateOutcome::kExists : CreateOutcome::kFailed;
+    };
+    if (!CreateWithTemporaryName(stem, TempSeed(), NameUnits::kBytes, create, name)) {
+      return Failed(Code::kCreateFailed, shown_path_, error);
+    }
+    *file = std::make_unique<TemporaryFile>(fd, Path(*name));
+    return Status::Ok();
+  }
+
+  Status SetAttributes(const std::string& name, const FileFacts& like) override {
+    mode_t mode = static_cast<mode_t>(like.mode);
+    if (like.exists()) {
+      // Keeping the owner needs privileges; without them the new file
+      // belongs to the user running the tool, as any file they write does.
+      // It goes first: a change of owner clears the setuid and setgid bits.
+      static_cast<void>(::fchownat(fd_, name.c_str(), like.owner, like.group, 0));
+    } else {
+      mode = 0666 & ~umask_;
+    }
+    if (::fchmodat(fd_, name.c_str(), mode, 0) != 0) {
+      return Failed(Code::kSetAttributesFailed, Path(name), errno);
+    }
+    return Status::Ok();
+  }
+
+  Status Rename(const std::string& from, const std::string& to) override {
+    InterruptsHeld held;
+    if (::renameat(fd_, from.c_str(), fd_, to.c_str()) != 0) {
+      return Failed(Code::kRenameFailed, Path(to), errno);
+    }
+    KeepOnInterrupt();
+    return Status::Ok();
+  }
+
+  Status Sync() override {
+    if (::fsync(fd_) != 0) return Failed(Code::kSyncFailed, shown_path_, errno);
+    return Status::Ok();
+  }
+
+  void Remove(const std::string& name) override {
+    InterruptsHeld held;
+    ::unlinkat(fd_, name.c_str(), 0);
+    KeepOnInterrupt();
+  }
+
+ private:
+  std::string Path(const std::string& name) const {
+    return shown_path_ == "." ? name : shown_path_ + name;
+  }
+
+  int fd_;
+  std::string shown_path_;
+  mode_t umask_;
+};
+
+// "tracks/track.aiw" is in "tracks/" and named "track.aiw"; "track.aiw" is
+// in ".".
+struct SplitPath {
+  explicit SplitPath(std::string_view path) {
+    std::string_view::size_type slash = path.rfind('/');
+    folder = slash == std::string_view::npos ? "." : std::string(path.substr(0, slash + 1));
+    name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  }
+  std::string folder;
+  std::string name;
+};
+
+// The folder `folder` relative to the folder `base_fd` as a descriptor that
+// can be synced, or -1.
+int OpenFolderAt(int base_fd, const std::string& folder) {
+  int fd = ::openat(base_fd, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#ifdef O_PATH
+  // A folder that may be searched but not read still takes new files.
+  if (fd < 0 && errno == EACCES) {
+    fd = ::openat(base_fd, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+#endif
+  return fd;
+}
+
+// The target of the link `name` in the folder `fd`, or false when it is
+// not a link.
+bool ReadLink(int fd, const std::string& name, std::string* target) {
+  struct stat st;
+  if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) {
+    return false;
+  }
+  std::string buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+  ssize_t n = ::readlinkat(fd, name.c_str(), buffer.data(), buffer.size());
+  if (n < 0 || static_cast<std::size_t>(n) >= buffer.size()) return false;
+  buffer.resize(static_cast<std::size_t>(n));
+  *target = std::move(buffer);
+  return true;
+}
+
+// The path `relative` seen from the folder shown as `shown`.
+std::string JoinShown(const std::string& shown, const std::string& relative) {
+  return relative[0] == '/' || shown == "." ? relative : shown + relative;
+}
+
+// "/dev/stdout", "/dev/fd/3", "/proc/self/fd/3" and the like: the
+// descriptor they name, or -1.
+int DescriptorNamed(const std::string& path) {
+  if (path == "/dev/stdin") return 0;
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
+    int fd = 0;
+    for (std::size_t i = prefix.size(); i < path.size(); ++i) {
+      if (path[i] < '0' || path[i] > '9' || fd > 100000) return -1;
+      fd = fd * 10 + (path[i] - '0');
+    }
+    return fd;
+  }
   return -1;
 }
 
 class PosixEnv final : public Env {
  public:
-  PosixEnv() : stdout_(STDOUT_FILENO, false, "standard output", "cannot write") {}
+  PosixEnv() : stdout_(STDOUT_FILENO, false, "") {
+    // A file size limit is then a write error the tool reports, not a
+    // signal that ends it without a word.
+    ::signal(SIGXFSZ, SIG_IGN);
+    umask_ = ::umask(0);
+    ::umask(umask_);
+  }
 
-  Status OpenForReading(const std::string& path, FileRole role,
-                        std::unique_ptr<InputFile>* file) override {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return OpenFailed(What("cannot open", role), path, errno);
+  Status GetFacts(const std::string& path, FileFacts* facts) override {
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-      int error = errno;
+    int result = ::stat(path.c_str(), &st);
+    return FactsOrMissing(result, st, path, facts);
+  }
+
+  Status OpenForReading(const std::string& path, std::unique_ptr<InputFile>* file) override {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return Failed(Code::kOpenFailed, path, errno);
+    struct stat st;
+    int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (error != 0) {
       ::close(fd);
-      return OpenFailed(What("cannot open", role), path, error);
+      return Failed(Code::kOpenFailed, path, error);
     }
-    if (S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      return OpenFailed(What("cannot open", role), path, EISDIR);
-    }
-    *file = std::make_unique<PosixInputFile>(fd, path, role);
+    *file = std::make_unique<PosixInputFile>(fd, path);
     return Status::Ok();
   }
 
-  Status OpenForReplacing(const std::string& path, FileRole role, bool must_exist,
-                          std::unique_ptr<OutputFile>* file) override {
-    const std::string what = What("cannot open", role, " for writing");
-    struct stat st = {};
-    bool exists = ::stat(path.c_str(), &st) == 0;
-    if (!exists && (errno != ENOENT || must_exist)) return OpenFailed(what, path, errno);
-    if (exists && S_ISDIR(st.st_mode)) return OpenFailed(what, path, EISDIR);
-
-    if (exists && !S_ISREG(st.st_mode)) {
-      int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd < 0) return OpenFailed(what, path, errno);
-      *file = std::make_unique<DirectOutputFile>(fd, true, path, What("cannot write", role));
-      return Status::Ok();
+  Status OpenOwnDescriptor(const std::string& path, std::unique_ptr<OutputFile>* file) override {
+    file->reset();
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+      int fd = DescriptorNamed(current);
+      if (fd >= 0) {
+        if (::fcntl(fd, F_GETFD) != -1) *file = std::make_unique<DirectOutputFile>(fd, false, path);
+        return Status::Ok();
+      }
+      std::string target;
+      if (!ReadLink(AT_FDCWD, current, &target)) return Status::Ok();
+      const std::string folder = SplitPath(current).folder;
+      current = target[0] == '/' || folder == "." ? target : folder + target;
     }
-
-    std::string target = path;
-    if (exists) {
-      // The file must be one the user could have written in place; check
-      // without truncating it.
-      int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd < 0) return OpenFailed(what, path, errno);
-      ::close(fd);
-      target = RealPath(path);
-    }
-
-    std::string temp_path;
-    int fd = CreateTempFile(target, &temp_path);
-    if (fd < 0)
-      return OpenFailed(What(exists ? "cannot replace" : "cannot create", role), path, errno);
-    *file = std::make_unique<ReplacementFile>(fd, std::move(temp_path), std::move(target), path,
-                                              role, exists, st);
     return Status::Ok();
   }
 
-  Status IsSameFile(const std::string& a, const std::string& b, bool* same) override {
-    struct stat sa, sb;
-    *same = ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-            sa.st_ino == sb.st_ino;
+  Status OpenDevice(const std::string& path, std::unique_ptr<OutputFile>* file) override {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return Failed(Code::kOpenFailed, path, errno);
+    *file = std::make_unique<DirectOutputFile>(fd, true, path);
     return Status::Ok();
   }
+
+  Status OpenFolderOf(const std::string& path, std::unique_ptr<Folder>* folder,
+                      std::string* name) override;
 
   OutputFile& StandardOutput() override { return stdout_; }
+
+  FileFacts StandardOutputFacts() override {
+    struct stat st;
+    return ::fstat(STDOUT_FILENO, &st) == 0 ? FactsOf(st) : FileFacts();
+  }
 
   void WriteStandardError(std::string_view text) override {
     while (!text.empty()) {
@@ -289,12 +400,44 @@ class PosixEnv final : public Env {
   }
 
  private:
-  static Status OpenFailed(const std::string& what, const std::string& path, int error) {
-    return Status::OpenFailed(FileMessage(what, path, ErrnoText(error)));
-  }
-
   DirectOutputFile stdout_;
+  mode_t umask_ = 022;
 };
+
+// Follows links from the last part of `path` one folder at a time, each
+// opened relative to the one before, so the real file is found without
+// ever building a path longer than one of the links.
+Status PosixEnv::OpenFolderOf(const std::string& path, std::unique_ptr<Folder>* folder,
+                              std::string* name) {
+  SplitPath split(path);
+  std::string shown = split.folder;
+  *name = split.name;
+  int fd = OpenFolderAt(AT_FDCWD, shown);
+  if (fd < 0) return Failed(Code::kCreateFailed, path, errno);
+  for (int hop = 0;; ++hop) {
+    if (name->empty() || *name == "." || *name == "..") {
+      ::close(fd);
+      return Failed(Code::kOpenFailed, path, EISDIR);
+    }
+    std::string target;
+    if (!ReadLink(fd, *name, &target)) break;
+    if (hop == kMaxLinks) {
+      ::close(fd);
+      return Failed(Code::kOpenFailed, path, ELOOP);
+    }
+    SplitPath parts(target);
+    const std::string target_folder = parts.folder;
+    *name = parts.name;
+    if (target_folder == ".") continue;
+    int next = OpenFolderAt(fd, target_folder);
+    ::close(fd);
+    if (next < 0) return Failed(Code::kCreateFailed, path, errno);
+    fd = next;
+    shown = JoinShown(shown, target_folder);
+  }
+  *folder = std::make_unique<PosixFolder>(fd, shown, umask_);
+  return Status::Ok();
+}
 
 }  // namespace
 

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "env/env.h"
+#include "env/temporary_name.h"
 #include "env/windows_error.h"
 #include "env/windows_path.h"
 
 namespace vantrel {
 namespace {
+
+using Code = Status::Code;
 
 // The most bytes handed to one ReadFile or WriteFile call (a DWORD count).
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
@@ -28,10 +31,8 @@ constexpr DWORD kKeptAttributes =
 const char kFolderReason[] = "Is a directory";
 const char kReadOnlyReason[] = "The file is read-only.";
 
-std::string What(std::string_view verb, FileRole role, std::string_view tail = {}) {
-  std::string what(verb);
-  what.append(" ").append(RoleName(role)).append(tail);
-  return what;
+Status Failed(Code code, const std::string& path, DWORD error) {
+  return Status::System(code, path, SystemErrorText(error));
 }
 
 bool IsFolder(const std::wstring& path) {
@@ -40,24 +41,59 @@ bool IsFolder(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-Status WriteAll(HANDLE handle, std::string_view data, const std::string& what,
-                const std::string& path) {
+Status WriteAll(HANDLE handle, std::string_view data, const std::string& path) {
   while (!data.empty()) {
     DWORD chunk = static_cast<DWORD>(std::min(data.size(), kMaxTransfer));
     DWORD written = 0;
     if (!::WriteFile(handle, data.data(), chunk, &written, nullptr)) {
-      return Status::IoFailed(FileMessage(what, path, SystemErrorText(::GetLastError())));
+      return Failed(Code::kWriteFailed, path, ::GetLastError());
     }
-    if (written == 0) return Status::IoFailed(FileMessage(what, path, "nothing was written"));
+    if (written == 0) return Status::System(Code::kWriteFailed, path, "nothing was written");
     data.remove_prefix(written);
   }
   return Status::Ok();
 }
 
+// The facts of the file behind `handle`.
+FileFacts FactsOf(HANDLE handle) {
+  FileFacts facts;
+  facts.type = FileFacts::Type::kOther;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info)) {
+    return facts;
+  }
+  facts.type = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileFacts::Type::kFolder
+                                                                       : FileFacts::Type::kRegular;
+  facts.device = info.dwVolumeSerialNumber;
+  facts.inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  facts.mode = info.dwFileAttributes;
+  return facts;
+}
+
+// Facts about `path`, links followed. Something in the device namespace is
+// not opened: merely looking at a named pipe takes up the pipe instance its
+// writer is waiting for.
+Status FactsOfPath(const std::wstring& wide, const std::string& path, FileFacts* facts) {
+  *facts = FileFacts();
+  if (IsDeviceNamespace(wide)) {
+    facts->type = FileFacts::Type::kOther;
+    return Status::Ok();
+  }
+  HANDLE handle = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Status::Ok();
+    return Failed(Code::kOpenFailed, path, error);
+  }
+  *facts = FactsOf(handle);
+  ::CloseHandle(handle);
+  return Status::Ok();
+}
+
 class WindowsInputFile final : public InputFile {
  public:
-  WindowsInputFile(HANDLE handle, std::string path, FileRole role)
-      : handle_(handle), path_(std::move(path)), role_(role) {}
+  WindowsInputFile(HANDLE handle, std::string path) : handle_(handle), path_(std::move(path)) {}
   ~WindowsInputFile() override { ::CloseHandle(handle_); }
 
   Status Read(char* buffer, std::size_t size, std::size_t* count) override {
@@ -68,8 +104,7 @@ class WindowsInputFile final : public InputFile {
       *count = 0;
       // A pipe whose writer has gone is at its end.
       if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return Status::Ok();
-      return Status::IoFailed(
-          FileMessage(What("cannot read", role_), path_, SystemErrorText(error)));
+      return Failed(Code::kReadFailed, path_, error);
     }
     *count = got;
     return Status::Ok();
@@ -78,27 +113,27 @@ class WindowsInputFile final : public InputFile {
  private:
   HANDLE handle_;
   std::string path_;
-  FileRole role_;
 };
 
 // Standard output, or an existing device (NUL, CON, a pipe) written in place.
 class DirectOutputFile final : public OutputFile {
  public:
-  DirectOutputFile(HANDLE handle, bool owned, std::string path, std::string what)
-      : handle_(handle), owned_(owned), path_(std::move(path)), what_(std::move(what)) {}
+  DirectOutputFile(HANDLE handle, bool owned, std::string path)
+      : handle_(handle), owned_(owned), path_(std::move(path)) {}
   ~DirectOutputFile() override {
     if (owned_ && handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
   }
 
-  Status Write(std::string_view data) override { return WriteAll(handle_, data, what_, path_); }
+  Status Write(std::string_view data) override { return WriteAll(handle_, data, path_); }
 
-  Status Commit() override {
+  // Devices and pipes have nothing to sync.
+  Status Sync() override { return Status::Ok(); }
+
+  Status Close() override {
     if (!owned_ || handle_ == INVALID_HANDLE_VALUE) return Status::Ok();
     HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
-    if (!::CloseHandle(handle)) {
-      return Status::IoFailed(FileMessage(what_, path_, SystemErrorText(::GetLastError())));
-    }
+    if (!::CloseHandle(handle)) return Failed(Code::kCloseFailed, path_, ::GetLastError());
     return Status::Ok();
   }
 
@@ -111,83 +146,172 @@ class DirectOutputFile final : public OutputFile {
   HANDLE handle_;
   bool owned_;
   std::string path_;
-  std::string what_;
 };
 
-// A temporary file beside the target that is moved over it on Commit().
-class ReplacementFile final : public OutputFile {
+// A new file being written.
+class TemporaryFile final : public OutputFile {
  public:
-  ReplacementFile(HANDLE handle, std::wstring temp_path, std::wstring target,
-                  std::string shown_path, FileRole role, DWORD kept_attributes)
-      : handle_(handle),
-        temp_path_(std::move(temp_path)),
-        target_(std::move(target)),
-        shown_path_(std::move(shown_path)),
-        role_(role),
-        kept_attributes_(kept_attributes) {}
-
-  ~ReplacementFile() override {
+  TemporaryFile(HANDLE handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  ~TemporaryFile() override {
     if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-    if (!committed_) ::DeleteFileW(temp_path_.c_str());
   }
 
-  Status Write(std::string_view data) override {
-    return WriteAll(handle_, data, What("cannot write", role_), shown_path_);
+  Status Write(std::string_view data) override { return WriteAll(handle_, data, path_); }
+
+  Status Sync() override {
+    if (!::FlushFileBuffers(handle_)) return Failed(Code::kSyncFailed, path_, ::GetLastError());
+    return Status::Ok();
   }
 
-  Status Commit() override {
-    if (!::FlushFileBuffers(handle_)) return Failed("cannot sync");
+  Status Close() override {
     HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
-    if (!::CloseHandle(handle)) return Failed("cannot write");
-    if (kept_attributes_ != 0 && !::SetFileAttributesW(temp_path_.c_str(), kept_attributes_)) {
-      return Failed("cannot set the attributes of");
+    if (handle != INVALID_HANDLE_VALUE && !::CloseHandle(handle)) {
+      return Failed(Code::kCloseFailed, path_, ::GetLastError());
     }
-    DWORD error = MoveIntoPlace();
-    if (error != ERROR_SUCCESS) {
-      return Status::OpenFailed(
-          FileMessage(What("cannot replace", role_), shown_path_, SystemErrorText(error)));
-    }
-    committed_ = true;
     return Status::Ok();
   }
 
  private:
-  Status Failed(std::string_view verb) {
-    return Status::IoFailed(
-        FileMessage(What(verb, role_), shown_path_, SystemErrorText(::GetLastError())));
-  }
-
-  // Moves the temporary file over the target. A virus scanner or an
-  // indexer that has just opened either file makes the move fail for a
-  // moment, so a refused move is tried again for about half a second
-  // before its error is returned.
-  DWORD MoveIntoPlace() const {
-    DWORD delay_ms = 10;
-    for (int attempt = 0;; ++attempt) {
-      if (::MoveFileExW(temp_path_.c_str(), target_.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return ERROR_SUCCESS;
-      }
-      DWORD error = ::GetLastError();
-      bool transient = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
-                       error == ERROR_LOCK_VIOLATION;
-      if (!transient || attempt == kMoveAttempts - 1) return error;
-      ::Sleep(delay_ms);
-      delay_ms = std::min<DWORD>(delay_ms * 2, 160);
-    }
-  }
-
-  static constexpr int kMoveAttempts = 6;  // waits of 10, 20, 40, 80 and 160 ms
-
   HANDLE handle_;
-  std::wstring temp_path_;
-  std::wstring target_;
-  std::string shown_path_;
-  FileRole role_;
-  DWORD kept_attributes_;
-  bool committed_ = false;
+  std::string path_;
 };
+
+// The temporary file to remove when the console asks the process to end
+// (Ctrl-C, Ctrl-Break, closing the window). The handler runs on a thread of
+// its own, so the record and the file change together under the lock.
+SRWLOCK cleanup_lock = SRWLOCK_INIT;
+std::wstring cleanup_path;
+
+BOOL WINAPI OnConsoleEvent(DWORD) {
+  ::AcquireSRWLockExclusive(&cleanup_lock);
+  if (!cleanup_path.empty()) ::DeleteFileW(cleanup_path.c_str());
+  // The end a console event gives a program that does not handle it; the
+  // lock stays held, so no rename can follow.
+  ::TerminateProcess(::GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+  return TRUE;
+}
+
+class CleanupLock {
+ public:
+  CleanupLock() { ::AcquireSRWLockExclusive(&cleanup_lock); }
+  ~CleanupLock() { ::ReleaseSRWLockExclusive(&cleanup_lock); }
+  CleanupLock(const CleanupLock&) = delete;
+  CleanupLock& operator=(const CleanupLock&) = delete;
+};
+
+unsigned long long TempSeed() {
+  LARGE_INTEGER counter;
+  ::QueryPerformanceCounter(&counter);
+  return static_cast<unsigned long long>(counter.QuadPart) ^
+         (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32);
+}
+
+class WindowsFolder final : public Folder {
+ public:
+  // `prefix` is the folder in the system's form with its separator, or
+  // empty for the current folder.
+  WindowsFolder(std::wstring prefix, std::string shown_path)
+      : prefix_(std::move(prefix)), shown_path_(std::move(shown_path)) {}
+
+  const std::string& shown_path() const override { return shown_path_; }
+
+  Status GetFacts(const std::string& name, FileFacts* facts) override {
+    return FactsOfPath(Full(name), Shown(name), facts);
+  }
+
+  Status CheckWritable(const std::string& name) override;
+
+  // Windows offers no way to ask without trying; a folder that refuses new
+  // files is found when the temporary file is made.
+  Status CheckCanCreate() override { return Status::Ok(); }
+
+  Status CreateTemporaryFile(const std::string& stem, std::string* name,
+                             std::unique_ptr<OutputFile>* file) override;
+
+  Status SetAttributes(const std::string& name, const FileFacts& like) override {
+    DWORD kept = like.exists() ? like.mode & kKeptAttributes : 0;
+    if (kept != 0 && !::SetFileAttributesW(Full(name).c_str(), kept)) {
+      return Failed(Code::kSetAttributesFailed, Shown(name), ::GetLastError());
+    }
+    return Status::Ok();
+  }
+
+  Status Rename(const std::string& from, const std::string& to) override {
+    CleanupLock lock;
+    if (::MoveFileExW(Full(from).c_str(), Full(to).c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      cleanup_path.clear();
+      return Status::Ok();
+    }
+    DWORD error = ::GetLastError();
+    bool in_use = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+                  error == ERROR_LOCK_VIOLATION;
+    return Failed(in_use ? Code::kFileInUse : Code::kRenameFailed, Shown(to), error);
+  }
+
+  // MOVEFILE_WRITE_THROUGH has made the move durable.
+  Status Sync() override { return Status::Ok(); }
+
+  void Remove(const std::string& name) override {
+    CleanupLock lock;
+    ::DeleteFileW(Full(name).c_str());
+    cleanup_path.clear();
+  }
+
+ private:
+  std::wstring Full(const std::string& name) const { return prefix_ + Wide(name); }
+  std::string Shown(const std::string& name) const {
+    return shown_path_ == "." ? name : shown_path_ + name;
+  }
+
+  std::wstring prefix_;
+  std::string shown_path_;
+};
+
+Status WindowsFolder::CheckWritable(const std::string& name) {
+  // The file must be one the user could have written in place (a read-only
+  // file is not); checked without truncating it.
+  HANDLE handle = ::CreateFileW(Full(name).c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return Failed(Code::kOpenFailed, Shown(name), ::GetLastError());
+  BY_HANDLE_FILE_INFORMATION info;
+  bool read_only = ::GetFileInformationByHandle(handle, &info) &&
+                   (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  ::CloseHandle(handle);
+  // Windows itself refuses to open a read-only file for writing; Wine run
+  // as root does not, so the attribute is checked as well.
+  if (read_only) return Status::System(Code::kOpenFailed, Shown(name), kReadOnlyReason);
+  return Status::Ok();
+}
+
+Status WindowsFolder::CreateTemporaryFile(const std::string& stem, std::string* name,
+                                          std::unique_ptr<OutputFile>* file) {
+  static const bool installed = ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE) != 0;
+  static_cast<void>(installed);
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  DWORD error = ERROR_FILE_EXISTS;
+  auto create = [&](const std::string& candidate) {
+    CleanupLock lock;
+    std::wstring full = Full(candidate);
+    // Shared for deletion, so that the console handler can remove it.
+    handle = ::CreateFileW(full.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      cleanup_path = full;
+      return CreateOutcome::kCreated;
+    }
+    error = ::GetLastError();
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateOutcome::kExists
+                                                                       : CreateOutcome::kFailed;
+  };
+  if (!CreateWithTemporaryName(stem, TempSeed(), NameUnits::kUtf16, create, name)) {
+    return Failed(Code::kCreateFailed, shown_path_, error);
+  }
+  *file = std::make_unique<TemporaryFile>(handle, Shown(*name));
+  return Status::Ok();
+}
 
 // The path of the file behind `handle` with links and junctions resolved,
 // so that a replacement lands on the real file and the link stays a link.
@@ -204,45 +328,36 @@ std::wstring FinalPath(HANDLE handle, const std::wstring& fallback) {
   return fallback;
 }
 
-unsigned long long TempSeed() {
-  LARGE_INTEGER counter;
-  ::QueryPerformanceCounter(&counter);
-  return static_cast<unsigned long long>(counter.QuadPart) ^
-         (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32);
+// `wide` with a link in its last part resolved.
+std::wstring RealPath(const std::wstring& wide) {
+  DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return wide;
+  }
+  HANDLE handle = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return wide;
+  std::wstring real = FinalPath(handle, wide);
+  ::CloseHandle(handle);
+  return real;
 }
 
-// Creates "<target>.vantrel-tmp-XXXXXX" beside the target. On failure the
-// handle is INVALID_HANDLE_VALUE and `*error` says why.
-HANDLE CreateTempFile(const std::wstring& target, std::wstring* temp_path, DWORD* error) {
-  static const wchar_t kDigits[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
-  unsigned long long seed = TempSeed();
-  *error = ERROR_FILE_EXISTS;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::wstring name = target + L".vantrel-tmp-";
-    unsigned long long x = seed + static_cast<unsigned long long>(attempt) * 0x9E3779B97F4A7C15ULL;
-    for (int i = 0; i < 6; ++i) {
-      name.push_back(kDigits[x % 36]);
-      x /= 36;
-    }
-    HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) {
-      *temp_path = std::move(name);
-      return handle;
-    }
-    *error = ::GetLastError();
-    if (*error != ERROR_FILE_EXISTS && *error != ERROR_ALREADY_EXISTS) break;
-  }
-  return INVALID_HANDLE_VALUE;
+// "\\?\C:\x" shown as "C:\x".
+std::string ShownFolder(const std::wstring& prefix, const std::string& typed) {
+  if (prefix.rfind(L"\\\\?\\UNC\\", 0) == 0) return "\\\\" + Narrow(prefix.substr(8));
+  if (prefix.rfind(L"\\\\?\\", 0) == 0) return Narrow(prefix.substr(4));
+  return typed.empty() ? "." : typed;
 }
 
 class WindowsEnv final : public Env {
  public:
-  WindowsEnv()
-      : stdout_(::GetStdHandle(STD_OUTPUT_HANDLE), false, "standard output", "cannot write") {}
+  WindowsEnv() : stdout_(::GetStdHandle(STD_OUTPUT_HANDLE), false, "") {}
 
-  Status OpenForReading(const std::string& path, FileRole role,
-                        std::unique_ptr<InputFile>* file) override {
+  Status GetFacts(const std::string& path, FileFacts* facts) override {
+    return FactsOfPath(SystemPath(path), path, facts);
+  }
+
+  Status OpenForReading(const std::string& path, std::unique_ptr<InputFile>* file) override {
     const std::wstring wide = SystemPath(path);
     // Shared for writing as well: the write-back opens the AIW file for
     // writing, to check that it may, while this handle is still open.
@@ -250,131 +365,82 @@ class WindowsEnv final : public Env {
                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       DWORD error = ::GetLastError();
-      return OpenFailed(What("cannot open", role), path, wide, error);
+      // Windows reports a folder only as access denied.
+      if (IsFolder(wide)) return Status::System(Code::kOpenFailed, path, kFolderReason);
+      return Failed(Code::kOpenFailed, path, error);
     }
-    *file = std::make_unique<WindowsInputFile>(handle, path, role);
+    *file = std::make_unique<WindowsInputFile>(handle, path);
     return Status::Ok();
   }
 
-  Status OpenForReplacing(const std::string& path, FileRole role, bool must_exist,
-                          std::unique_ptr<OutputFile>* file) override {
-    const std::string what = What("cannot open", role, " for writing");
-    const std::wstring wide = SystemPath(path);
-    if (IsFolder(wide)) return Status::OpenFailed(FileMessage(what, path, kFolderReason));
-
-    // The file must be one the user could have written in place (a
-    // read-only file is not); check without truncating it.
-    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool exists = handle != INVALID_HANDLE_VALUE;
-    std::wstring target = wide;
-    DWORD kept_attributes = 0;
-    if (!exists) {
-      DWORD error = ::GetLastError();
-      bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-      if (!missing || must_exist) return OpenFailed(what, path, wide, error);
-    } else {
-      if (::GetFileType(handle) != FILE_TYPE_DISK) {
-        *file = std::make_unique<DirectOutputFile>(handle, true, path, What("cannot write", role));
-        return Status::Ok();
-      }
-      BY_HANDLE_FILE_INFORMATION info;
-      if (::GetFileInformationByHandle(handle, &info)) {
-        // Windows itself refuses to open a read-only file for writing;
-        // Wine run as root does not, so the attribute is checked as well.
-        if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-          ::CloseHandle(handle);
-          return Status::OpenFailed(FileMessage(what, path, kReadOnlyReason));
-        }
-        kept_attributes = info.dwFileAttributes & kKeptAttributes;
-        if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-          target = FinalPath(handle, wide);
-        }
-      }
-      ::CloseHandle(handle);
-    }
-
-    std::wstring temp_path;
-    DWORD error = 0;
-    HANDLE temp = CreateTempFile(target, &temp_path, &error);
-    if (temp == INVALID_HANDLE_VALUE) {
-      return Status::OpenFailed(FileMessage(What(exists ? "cannot replace" : "cannot create", role),
-                                            path, SystemErrorText(error)));
-    }
-    *file = std::make_unique<ReplacementFile>(temp, std::move(temp_path), std::move(target), path,
-                                              role, kept_attributes);
+  Status OpenOwnDescriptor(const std::string&, std::unique_ptr<OutputFile>* file) override {
+    file->reset();
     return Status::Ok();
   }
 
-  Status IsSameFile(const std::string& a, const std::string& b, bool* same) override {
-    FileIdentity ia;
-    FileIdentity ib;
-    *same = Identify(SystemPath(a), &ia) && Identify(SystemPath(b), &ib) &&
-            ia.volume == ib.volume && ia.index == ib.index;
+  Status OpenDevice(const std::string& path, std::unique_ptr<OutputFile>* file) override {
+    HANDLE handle = ::CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return Failed(Code::kOpenFailed, path, ::GetLastError());
+    *file = std::make_unique<DirectOutputFile>(handle, true, path);
+    return Status::Ok();
+  }
+
+  Status OpenFolderOf(const std::string& path, std::unique_ptr<Folder>* folder,
+                      std::string* name) override {
+    const std::wstring real = RealPath(SystemPath(path));
+    std::wstring::size_type separator = real.find_last_of(L"\\\\/");
+    std::wstring prefix = separator == std::wstring::npos ? L"" : real.substr(0, separator + 1);
+    *name = Narrow(real.substr(prefix.size()));
+    if (name->empty()) return Status::System(Code::kOpenFailed, path, kFolderReason);
+    if (!prefix.empty() && ::GetFileAttributesW(prefix.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      return Failed(Code::kCreateFailed, path, ::GetLastError());
+    }
+    std::string::size_type typed_end = path.find_last_of("\\\\/");
+    std::string typed = typed_end == std::string::npos ? "" : path.substr(0, typed_end + 1);
+    if (real != SystemPath(path)) typed = Narrow(prefix);
+    *folder = std::make_unique<WindowsFolder>(prefix, ShownFolder(prefix, typed));
     return Status::Ok();
   }
 
   OutputFile& StandardOutput() override { return stdout_; }
 
-  void WriteStandardError(std::string_view text) override {
-    HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
-    DWORD mode = 0;
-    if (::GetConsoleMode(handle, &mode)) {
-      // A console shows UTF-16 whatever its code page.
-      std::wstring wide = Wide(text);
-      std::wstring_view rest = wide;
-      while (!rest.empty()) {
-        DWORD written = 0;
-        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 8192));
-        if (!::WriteConsoleW(handle, rest.data(), chunk, &written, nullptr) || written == 0) return;
-        rest.remove_prefix(written);
-      }
-      return;
-    }
-    // Redirected to a file or a pipe: UTF-8 bytes.
-    while (!text.empty()) {
-      DWORD written = 0;
-      DWORD chunk = static_cast<DWORD>(std::min(text.size(), kMaxTransfer));
-      if (!::WriteFile(handle, text.data(), chunk, &written, nullptr) || written == 0) return;
-      text.remove_prefix(written);
-    }
+  FileFacts StandardOutputFacts() override {
+    HANDLE handle = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return FileFacts();
+    return FactsOf(handle);
   }
+
+  void WriteStandardError(std::string_view text) override;
 
  private:
-  struct FileIdentity {
-    DWORD volume = 0;
-    unsigned long long index = 0;
-  };
-
-  // The volume serial number and file index of an existing file, links
-  // followed. Devices have none.
-  static bool Identify(const std::wstring& path, FileIdentity* identity) {
-    if (IsDeviceNamespace(path)) return false;
-    HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION info;
-    bool known =
-        ::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info) != 0;
-    ::CloseHandle(handle);
-    if (!known) return false;
-    identity->volume = info.dwVolumeSerialNumber;
-    identity->index =
-        (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return true;
-  }
-
-  // A failure to open `path`; a folder is named as such, since Windows
-  // reports only that access was denied.
-  static Status OpenFailed(const std::string& what, const std::string& path,
-                           const std::wstring& wide, DWORD error) {
-    if (IsFolder(wide)) return Status::OpenFailed(FileMessage(what, path, kFolderReason));
-    return Status::OpenFailed(FileMessage(what, path, SystemErrorText(error)));
-  }
-
   DirectOutputFile stdout_;
 };
+
+void WindowsEnv::WriteStandardError(std::string_view text) {
+  HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+  DWORD mode = 0;
+  if (::GetConsoleMode(handle, &mode)) {
+    // A console shows UTF-16 whatever its code page.
+    std::wstring wide = Wide(text);
+    std::wstring_view rest = wide;
+    while (!rest.empty()) {
+      DWORD written = 0;
+      DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 8192));
+      if (!::WriteConsoleW(handle, rest.data(), chunk, &written, nullptr) || written == 0) return;
+      rest.remove_prefix(written);
+    }
+    return;
+  }
+  // Redirected to a file or a pipe: UTF-8 bytes.
+  while (!text.empty()) {
+    DWORD written = 0;
+    DWORD chunk = static_cast<DWORD>(std::min(text.size(), kMaxTransfer));
+    if (!::WriteFile(handle, text.data(), chunk, &written, nullptr) || written == 0) return;
+    text.remove_prefix(written);
+  }
+}
 
 }  // namespace
 

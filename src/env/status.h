@@ -7,45 +7,60 @@
 
 namespace vantrel {
 
-// The outcome of an operation. A failed status carries a complete one-line
-// message in the form "<what failed>: '<path>': <reason>" and a code that
-// decides how the command line answers it.
+// The outcome of an operation: a code that names what happened, and a
+// one-line message.
+//
+// The file layer reports facts of the system: which operation failed, on
+// which path, and the system's reason; its message is "'<path>': <reason>".
+// The usages turn that into what the user reads with Described(), which
+// gives "<what failed>: '<path>': <reason>". What the command line answers
+// to each code is the command line's own business.
 class Status {
  public:
   enum class Code {
     kOk,
-    // The arguments select no usage: the user is shown the usage text.
-    kNoUsage,
-    // A file could not be opened, created or replaced: the user is shown the
-    // usage text as well as the message.
-    kOpenFailed,
-    // The arguments or the values were refused before any file was written.
-    kRefused,
-    // A read or write failed in the middle of a file.
-    kIoFailed,
+    kNoUsage,  // the arguments select no usage
+    kRefused,  // the input was refused before anything was written
+    // A file could not be put to use.
+    kOpenFailed,    // an existing file could not be opened
+    kCreateFailed,  // a file could not be created
+    kRenameFailed,  // a finished file could not be put in place
+    kFileInUse,     // another program holds the file, perhaps only for a moment
+    // A file failed part-way through.
+    kReadFailed,
+    kWriteFailed,
+    kSyncFailed,
+    kCloseFailed,
+    kSetAttributesFailed,
+    kOutOfMemory,
   };
 
   Status() = default;
+  Status(Code code, std::string message) : code_(code), message_(std::move(message)) {}
 
   static Status Ok() { return Status(); }
   static Status NoUsage(std::string message) { return Status(Code::kNoUsage, std::move(message)); }
-  static Status OpenFailed(std::string message) {
-    return Status(Code::kOpenFailed, std::move(message));
-  }
   static Status Refused(std::string message) { return Status(Code::kRefused, std::move(message)); }
-  static Status IoFailed(std::string message) {
-    return Status(Code::kIoFailed, std::move(message));
-  }
+  // A failed operation of the system on `path` ("" for standard output).
+  static Status System(Code code, std::string_view path, std::string_view reason);
 
   bool ok() const { return code_ == Code::kOk; }
   Code code() const { return code_; }
   const std::string& message() const { return message_; }
+  // The path and the reason of a System() status.
+  const std::string& path() const { return path_; }
+  const std::string& reason() const { return reason_; }
+
+  // The same failure told as "<what>: '<path>': <reason>", or as
+  // "<what> standard output: <reason>" when it has no path. An ok status
+  // stays as it is.
+  Status Described(std::string_view what) const;
 
  private:
-  Status(Code code, std::string message) : code_(code), message_(std::move(message)) {}
-
   Code code_ = Code::kOk;
   std::string message_;
+  std::string path_;
+  std::string reason_;
 };
 
 // Builds "<what>: '<path>': <reason>", the path and the reason shown as

@@ -35,9 +35,21 @@ bool IsDeviceNamespace(std::wstring_view path) {
   return !(rest.size() >= 2 && IsDriveLetter(rest[0]) && rest[1] == L':');
 }
 
+std::wstring ChooseSystemPath(const std::wstring& typed, const std::wstring& full) {
+  if (full.size() < kShortPathLimit) return typed;
+  if (full.size() >= 3 && IsDriveLetter(full[0]) && full[1] == L':' && full[2] == L'\\') {
+    return L"\\\\?\\" + full;
+  }
+  if (full.size() >= 3 && full[0] == L'\\' && full[1] == L'\\' && full[2] != L'.' &&
+      full[2] != L'?') {
+    return L"\\\\?\\UNC\\" + full.substr(2);
+  }
+  return typed;
+}
+
 std::wstring SystemPath(std::string_view path) {
   std::wstring wide = Wide(path);
-  if (wide.size() < kShortPathLimit || IsDeviceNamespace(wide)) return wide;
+  if (IsDeviceNamespace(wide)) return wide;
   if (wide.size() >= 4 && IsSeparator(wide[0]) && IsSeparator(wide[1]) && wide[2] == L'?') {
     return wide;
   }
@@ -47,16 +59,7 @@ std::wstring SystemPath(std::string_view path) {
   length = ::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
   if (length == 0 || length >= full.size()) return wide;
   full.resize(length);
-  std::wstring system;
-  if (full.size() >= 3 && IsDriveLetter(full[0]) && full[1] == L':' && full[2] == L'\\') {
-    system.assign(L"\\\\?\\").append(full);
-  } else if (full.size() >= 3 && full[0] == L'\\' && full[1] == L'\\' && full[2] != L'.' &&
-             full[2] != L'?') {
-    system.assign(L"\\\\?\\UNC\\").append(full, 2, std::wstring::npos);
-  } else {
-    system = wide;
-  }
-  return system;
+  return ChooseSystemPath(wide, full);
 }
 
 }  // namespace vantrel

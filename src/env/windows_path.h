@@ -18,11 +18,17 @@ std::string Narrow(std::wstring_view wide);
 // named pipe takes up the pipe instance its writer is waiting for.
 bool IsDeviceNamespace(std::wstring_view path);
 
-// The path to hand to the system for the UTF-8 `path`: as it is when short
-// (with room for a temporary file's suffix) or in the device namespace;
-// otherwise made absolute in its "\\?\" or "\\?\UNC\" form, which lifts the
-// MAX_PATH limit.
+// The path to hand to the system for the UTF-8 `path`: as it is when its
+// full path is short (with room for a temporary file's suffix) or when it
+// is in the device namespace; otherwise its full path in the "\\?\" or
+// "\\?\UNC\" form, which lifts the MAX_PATH limit. The length that counts
+// is the full path's, not the typed one's: a short name in a deep current
+// folder passes MAX_PATH too.
 std::wstring SystemPath(std::string_view path);
+
+// The choice SystemPath makes for the typed path `typed` whose full path,
+// as GetFullPathNameW gives it, is `full`.
+std::wstring ChooseSystemPath(const std::wstring& typed, const std::wstring& full);
 
 }  // namespace vantrel
 

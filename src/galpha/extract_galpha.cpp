@@ -9,30 +9,44 @@
 #include "galpha/line_reader.h"
 #include "galpha/line_writer.h"
 #include "galpha/text_start.h"
+#include "galpha/usage_files.h"
 #include "galpha/waypoint_lines.h"
 
 namespace vantrel {
+namespace {
+
+// Refuses a values path that names the AIW file, links followed.
+Status CheckNotTheAiwFile(Env& env, const std::string& aiw_path, const std::string& values_path) {
+  FileFacts aiw, values;
+  if (!env.GetFacts(aiw_path, &aiw).ok() || !env.GetFacts(values_path, &values).ok() ||
+      aiw.type != FileFacts::Type::kRegular || !aiw.SameFileAs(values)) {
+    return Status::Ok();
+  }
+  return Status(Status::Code::kRefused,
+                FileMessage("refusing to write the values over the AIW file", values_path,
+                            "it is the AIW file itself"));
+}
+
+}  // namespace
 
 Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::string* values_path) {
   std::unique_ptr<InputFile> aiw;
-  Status status = env.OpenForReading(aiw_path, FileRole::kAiw, &aiw);
+  Status status = OpenInput(env, aiw_path, kAiwFile, &aiw);
+  if (!status.ok()) return status;
+  status = CheckStandardOutputIsNot(env, aiw_path);
   if (!status.ok()) return status;
   status = RefuseUtf16Aiw(aiw_path, &aiw);
-  if (!status.ok()) return status;
+  if (!status.ok()) return ReadFailure(status, aiw_path, kAiwFile);
 
   OutputFile* sink = &env.StandardOutput();
-  std::unique_ptr<OutputFile> values_file;
+  std::unique_ptr<ReplacedFile> values_file;
   if (values_path != nullptr) {
-    bool same = false;
-    status = env.IsSameFile(aiw_path, *values_path, &same);
+    status = CheckNotTheAiwFile(env, aiw_path, *values_path);
     if (!status.ok()) return status;
-    if (same) {
-      return Status::Refused(FileMessage("refusing to write the values over the AIW file",
-                                         *values_path, "it is the AIW file itself"));
-    }
-    status = env.OpenForReplacing(*values_path, FileRole::kValues, false, &values_file);
+    values_file = std::make_unique<ReplacedFile>(env, *values_path, kValuesFile);
+    status = values_file->Open(false);
     if (!status.ok()) return status;
-    sink = values_file.get();
+    sink = &values_file->file();
   }
 
   LineWriter writer(*sink);
@@ -53,10 +67,11 @@ Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::str
     held.clear();
     return writer.ok();
   });
-  if (!reader.status().ok()) return reader.status();
+  if (!reader.status().ok()) return ReadFailure(reader.status(), aiw_path, kAiwFile);
   status = writer.Flush();
-  if (!status.ok()) return status;
-  return values_file ? values_file->Commit() : Status::Ok();
+  if (!values_file) return status.Described("cannot write");
+  if (!status.ok()) return values_file->WriteFailure(status);
+  return values_file->Commit();
 }
 
 }  // namespace vantrel

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "fixtures.h"
+#include "memory_env.h"
 
 namespace vantrel {
 namespace {
@@ -109,7 +110,7 @@ TEST(ExtractGalphaValuesTest, KeepsTheOldValuesFileWhenAWriteFails) {
   env.write_limit = 5000;
   const std::string values_path = "values.txt";
   Status status = ExtractGalphaValues(env, "track.aiw", &values_path);
-  EXPECT_EQ(status.code(), Status::Code::kIoFailed);
+  EXPECT_EQ(status.code(), Status::Code::kWriteFailed);
   EXPECT_EQ(env.files["values.txt"], "old\r\n");
 }
 

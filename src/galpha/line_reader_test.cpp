@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "env/shown_text.h"
-#include "test_support.h"
+#include "memory_env.h"
 
 namespace vantrel {
 namespace {
@@ -78,7 +78,7 @@ TEST(LineReaderTest, StopsWithTheErrorOfAFailedRead) {
   ASSERT_TRUE(reader.Next(&line));
   EXPECT_EQ(line, "one");
   EXPECT_FALSE(reader.Next(&line));  // "tw" was read, then the read failed
-  EXPECT_EQ(reader.status().code(), Status::Code::kIoFailed);
+  EXPECT_EQ(reader.status().code(), Status::Code::kReadFailed);
   EXPECT_FALSE(reader.Next(&line));
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "memory_env.h"
 
 namespace vantrel {
 namespace {
@@ -38,7 +38,7 @@ TEST(LineWriterTest, KeepsTheFirstWriteError) {
   EXPECT_FALSE(writer.ok());
   writer.WriteLine("more");
   Status status = writer.Flush();
-  EXPECT_EQ(status.code(), Status::Code::kIoFailed);
+  EXPECT_EQ(status.code(), Status::Code::kWriteFailed);
   EXPECT_NE(status.message().find("No space left"), std::string::npos);
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "env/shown_text.h"
-#include "test_support.h"
+#include "memory_env.h"
 
 namespace vantrel {
 namespace {
@@ -87,7 +87,7 @@ TEST(TextStartTest, RefusesUtf16AiwFilesOnly) {
 
 TEST(TextStartTest, PassesOnAReadError) {
   FileWithStart file(std::make_unique<StringInputFile>("abc", 1, 1));
-  EXPECT_EQ(file.ReadStart(3).code(), Status::Code::kIoFailed);
+  EXPECT_EQ(file.ReadStart(3).code(), Status::Code::kReadFailed);
 }
 
 }  // namespace

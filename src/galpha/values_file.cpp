@@ -10,6 +10,7 @@
 #include "galpha/line_reader.h"
 #include "galpha/message_line.h"
 #include "galpha/text_start.h"
+#include "galpha/usage_files.h"
 #include "galpha/utf16_text_file.h"
 #include "galpha/value_number.h"
 
@@ -38,11 +39,11 @@ std::string LineMessage(const std::string& path, std::uint64_t number, std::stri
 // UTF-16 it holds decoded.
 Status OpenValuesText(Env& env, const std::string& path, std::unique_ptr<InputFile>* text) {
   std::unique_ptr<InputFile> raw;
-  Status status = env.OpenForReading(path, FileRole::kValues, &raw);
+  Status status = OpenInput(env, path, kValuesFile, &raw);
   if (!status.ok()) return status;
   auto file = std::make_unique<FileWithStart>(std::move(raw));
   status = file->ReadStart(3);
-  if (!status.ok()) return status;
+  if (!status.ok()) return ReadFailure(status, path, kValuesFile);
   const ByteOrderMark mark = MarkAtStart(file->start());
   file->Skip(MarkLength(mark));
   if (mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian) {
@@ -57,7 +58,8 @@ Status OpenValuesText(Env& env, const std::string& path, std::unique_ptr<InputFi
 // What the lines of a values file gave so far.
 struct ValuesRead {
   std::vector<float>* values = nullptr;
-  std::uint64_t ignored = 0;  // lines neither blank nor accepted
+  std::vector<std::uint64_t>* lines = nullptr;  // or none
+  std::uint64_t ignored = 0;                    // lines neither blank nor accepted
   std::vector<std::string> warnings;
 };
 
@@ -89,6 +91,7 @@ Status ReadValueLine(const std::string& path, std::uint64_t number, std::string_
     return Status::Refused(LineMessage(path, number, "value out of range", text));
   }
   read->values->push_back(value);
+  if (read->lines != nullptr) read->lines->push_back(number);
   return Status::Ok();
 }
 
@@ -103,22 +106,22 @@ void PrintWarnings(Env& env, const std::string& path, const ValuesRead& read) {
   }
 }
 
-}  // namespace
-
-Status ReadValuesFile(Env& env, const std::string& path, std::vector<float>* values) {
+Status ReadValues(Env& env, const std::string& path, std::vector<float>* values,
+                  std::vector<std::uint64_t>* lines) {
   std::unique_ptr<InputFile> text;
   Status status = OpenValuesText(env, path, &text);
   if (!status.ok()) return status;
   LineReader reader(*text);
   ValuesRead read;
   read.values = values;
+  read.lines = lines;
   std::uint64_t number = 0;
   reader.ForEachLine([&](std::string_view line) {
     status = ReadValueLine(path, ++number, line, &read);
     return status.ok();
   });
   if (!status.ok()) return status;
-  if (!reader.status().ok()) return reader.status();
+  if (!reader.status().ok()) return ReadFailure(reader.status(), path, kValuesFile);
   if (values->empty() && read.ignored > 0) {
     return Status::Refused(FileMessage(
         "no value in the values file", path,
@@ -126,6 +129,16 @@ Status ReadValuesFile(Env& env, const std::string& path, std::vector<float>* val
   }
   PrintWarnings(env, path, read);
   return Status::Ok();
+}
+
+}  // namespace
+
+Status ReadValuesFile(Env& env, const std::string& path, std::vector<float>* values) {
+  return ReadValues(env, path, values, nullptr);
+}
+
+Status ReadValuesFile(Env& env, const std::string& path, ValuesFile* values) {
+  return ReadValues(env, path, &values->values, &values->lines);
 }
 
 }  // namespace vantrel

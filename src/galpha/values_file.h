@@ -1,6 +1,7 @@
 #ifndef VANTREL_GALPHA_VALUES_FILE_H_
 #define VANTREL_GALPHA_VALUES_FILE_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,17 @@ namespace vantrel {
 // The lines ignored although not blank are warned about on standard error,
 // only once the file has been accepted, so that a refusal is one line.
 Status ReadValuesFile(Env& env, const std::string& path, std::vector<float>* values);
+
+// The accepted values of a values file, in order, and the line (from 1,
+// blank and ignored lines counted, as an editor numbers them) each stands
+// on.
+struct ValuesFile {
+  std::vector<float> values;
+  std::vector<std::uint64_t> lines;
+};
+
+// ReadValuesFile, keeping the line of each value as well.
+Status ReadValuesFile(Env& env, const std::string& path, ValuesFile* values);
 
 }  // namespace vantrel
 

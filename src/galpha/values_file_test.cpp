@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "env/shown_text.h"
-#include "test_support.h"
+#include "memory_env.h"
 #include "text_encodings.h"
 
 namespace vantrel {

@@ -4,42 +4,57 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "galpha/line_reader.h"
 #include "galpha/line_writer.h"
 #include "galpha/message_line.h"
 #include "galpha/text_start.h"
+#include "galpha/usage_files.h"
 #include "galpha/value_text.h"
 #include "galpha/values_file.h"
 #include "galpha/waypoint_lines.h"
 
 namespace vantrel {
+namespace {
 
-Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path) {
-  std::vector<float> values;
-  Status status = ReadValuesFile(env, values_path, &values);
-  if (!status.ok()) return status;
+// Refuses an AIW path that is not a regular file (a pipe, a device, a link
+// to one) before it is opened: reading it could wait for ever, and what was
+// read could not be put back in its place.
+Status CheckRegularAiwFile(Env& env, const std::string& path) {
+  FileFacts facts;
+  if (!env.GetFacts(path, &facts).ok() || facts.type != FileFacts::Type::kOther) {
+    return Status::Ok();
+  }
+  return Status(Status::Code::kRefused,
+                FileMessage("refusing to rewrite the AIW file", path, "it is not a regular file"));
+}
 
-  std::unique_ptr<InputFile> aiw;
-  status = env.OpenForReading(aiw_path, FileRole::kAiw, &aiw);
+// Opens the AIW file for reading, refusing one that cannot be rewritten in
+// its place or is written in UTF-16.
+Status OpenAiwFile(Env& env, const std::string& aiw_path, std::unique_ptr<InputFile>* aiw) {
+  Status status = CheckRegularAiwFile(env, aiw_path);
   if (!status.ok()) return status;
-  status = RefuseUtf16Aiw(aiw_path, &aiw);
+  status = OpenInput(env, aiw_path, kAiwFile, aiw);
   if (!status.ok()) return status;
-  std::unique_ptr<OutputFile> replacement;
-  status = env.OpenForReplacing(aiw_path, FileRole::kAiw, true, &replacement);
-  if (!status.ok()) return status;
+  status = RefuseUtf16Aiw(aiw_path, aiw);
+  if (!status.ok()) return ReadFailure(status, aiw_path, kAiwFile);
+  return CheckStandardOutputIsNot(env, aiw_path);
+}
 
-  LineWriter writer(*replacement);
-  LineReader reader(*aiw);
+// Writes every line of `reader` to `writer` but the galpha lines, and before
+// each racing-line ptrs line, while values remain, a new galpha line made
+// from the next value. Counts the racing-line waypoints.
+void RewriteLines(LineReader& reader, const std::vector<float>& values, LineWriter& writer,
+                  std::uint64_t* racing_waypoints) {
   std::string galpha_line;
   std::array<std::int32_t, 4> ptrs;
   std::size_t next_value = 0;
-  std::uint64_t racing_waypoints = 0;
   reader.ForEachLine([&](std::string_view line) {
     if (IsGalphaLine(line)) return true;
     if (ReadPtrsLine(line, &ptrs) && IsRacingLinePtrs(ptrs)) {
-      ++racing_waypoints;
+      ++*racing_waypoints;
       if (next_value < values.size()) {
         galpha_line.assign("wp_galpha=(");
         AppendValueText(values[next_value++], &galpha_line);
@@ -50,17 +65,50 @@ Status WriteGalphaValues(Env& env, const std::string& values_path, const std::st
     writer.WriteLine(line);
     return writer.ok();
   });
-  if (!reader.status().ok()) return reader.status();
-  // Windows cannot rename over a file that is still open.
+}
+
+// Writes the rewritten AIW file into its replacement, and closes the AIW
+// file: Windows cannot rename over a file that is still open.
+Status WriteReplacement(std::unique_ptr<InputFile> aiw, const std::string& aiw_path,
+                        const std::vector<float>& values, ReplacedFile& replacement,
+                        std::uint64_t* racing_waypoints) {
+  LineWriter writer(replacement.file());
+  LineReader reader(*aiw);
+  RewriteLines(reader, values, writer, racing_waypoints);
+  if (!reader.status().ok()) return ReadFailure(reader.status(), aiw_path, kAiwFile);
   aiw.reset();
-  status = writer.Flush();
+  Status status = writer.Flush();
+  if (!status.ok()) return replacement.WriteFailure(status);
+  return Status::Ok();
+}
+
+}  // namespace
+
+std::string CountMismatch(std::size_t values, std::uint64_t waypoints) {
+  std::string text = std::to_string(values);
+  text.append(values == 1 ? " value for " : " values for ");
+  text.append(std::to_string(waypoints)).append(" racing-line waypoints");
+  return text;
+}
+
+Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path) {
+  std::vector<float> values;
+  Status status = ReadValuesFile(env, values_path, &values);
   if (!status.ok()) return status;
-  status = replacement->Commit();
+  std::unique_ptr<InputFile> aiw;
+  status = OpenAiwFile(env, aiw_path, &aiw);
+  if (!status.ok()) return status;
+  ReplacedFile replacement(env, aiw_path, kAiwFile);
+  status = replacement.Open(true);
   if (!status.ok()) return status;
 
+  std::uint64_t racing_waypoints = 0;
+  status = WriteReplacement(std::move(aiw), aiw_path, values, replacement, &racing_waypoints);
+  if (!status.ok()) return status;
+  status = replacement.Commit();
+  if (!status.ok()) return status;
   if (values.size() != racing_waypoints) {
-    WriteMessageLine(env, std::to_string(values.size()) + " values for " +
-                              std::to_string(racing_waypoints) + " racing-line waypoints");
+    WriteMessageLine(env, CountMismatch(values.size(), racing_waypoints));
   }
   return Status::Ok();
 }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "fixtures.h"
+#include "memory_env.h"
 #include "usage_laws.h"
 
 namespace vantrel {
@@ -179,7 +180,7 @@ TEST(WriteGalphaValuesTest, KeepsTheAiwFileWhenAReadOrWriteFails) {
     env.files["track.aiw"] = aiw;
     env.write_limit = limit;
     Status status = WriteGalphaValues(env, "values.txt", "track.aiw");
-    EXPECT_EQ(status.code(), Status::Code::kIoFailed) << "limit " << limit;
+    EXPECT_EQ(status.code(), Status::Code::kWriteFailed) << "limit " << limit;
     EXPECT_TRUE(env.files["track.aiw"] == aiw) << "limit " << limit;
   }
   MemoryEnv env;

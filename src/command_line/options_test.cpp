@@ -1,0 +1,119 @@
+#include "command_line/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_line/run_command_line.h"
+#include "fixtures.h"
+#include "memory_env.h"
+
+namespace vantrel {
+namespace {
+
+using testing::kExpectedUsage;
+using testing::MemoryEnv;
+
+std::string Shown(const std::vector<std::string>& args) {
+  std::string shown;
+  for (const std::string& a : args) shown += " '" + a + "'";
+  return shown;
+}
+
+struct ParseCase {
+  std::vector<std::string> args;  // after the program's name
+  Mode mode;
+  std::vector<std::string> paths;  // kUsages: the paths; else values, aiw, picture
+};
+
+TEST(ParseOptionsTest, TakesOptionWordsBeforeThePaths) {
+  const std::vector<ParseCase> cases = {
+      {{"--help"}, Mode::kHelp, {}},
+      {{"-h"}, Mode::kHelp, {}},
+      {{"--version"}, Mode::kVersion, {}},
+      // Standing with other arguments, --help and --version are paths.
+      {{"--help", "track.aiw"}, Mode::kUsages, {"--help", "track.aiw"}},
+      {{"--version", "x.aiw"}, Mode::kUsages, {"--version", "x.aiw"}},
+      {{"track.aiw", "--plot"}, Mode::kUsages, {"track.aiw", "--plot"}},
+      {{"--", "-n", "track.aiw"}, Mode::kUsages, {"-n", "track.aiw"}},
+      {{"--", "--"}, Mode::kUsages, {"--"}},
+      {{"--PLOT", "track.aiw"}, Mode::kUsages, {"--PLOT", "track.aiw"}},
+      {{"--plot", "track.aiw"}, Mode::kPlot, {"", "track.aiw", ""}},
+      {{"--plot", "Track.AIW", "pic.SVG"}, Mode::kPlot, {"", "Track.AIW", "pic.SVG"}},
+      {{"--plot", "v.txt", "t.aiw"}, Mode::kPlot, {"v.txt", "t.aiw", ""}},
+      {{"--plot", "v.txt", "t.aiw", "p.svg"}, Mode::kPlot, {"v.txt", "t.aiw", "p.svg"}},
+      {{"--plot", "--", "-n", "t.aiw"}, Mode::kPlot, {"-n", "t.aiw", ""}},
+      {{"--dry-run", "v.txt", "t.aiw"}, Mode::kDryRun, {"v.txt", "t.aiw", ""}},
+      {{"-n", "v.txt", "t.aiw"}, Mode::kDryRun, {"v.txt", "t.aiw", ""}},
+  };
+  for (const ParseCase& c : cases) {
+    std::vector<std::string> args = {"vantrel"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Options options;
+    ASSERT_TRUE(ParseOptions(args, &options).ok()) << "args" << Shown(c.args);
+    EXPECT_EQ(options.mode, c.mode) << "args" << Shown(c.args);
+    if (c.mode == Mode::kUsages) {
+      EXPECT_EQ(options.paths, c.paths) << "args" << Shown(c.args);
+    } else if (!c.paths.empty()) {
+      EXPECT_EQ((std::vector<std::string>{options.values, options.aiw, options.picture}), c.paths)
+          << "args" << Shown(c.args);
+    }
+  }
+}
+
+TEST(ParseOptionsTest, RefusesWhatDoesNotFitWithExitTwoAndTheUsageText) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--plot", "--plot", "t.aiw"},
+      {"-n", "--dry-run", "v.txt", "t.aiw"},
+      {"--plot", "-n", "v.txt", "t.aiw"},
+      {"--dry-run", "--plot", "t.aiw"},
+      {"--plot"},
+      {"--plot", "--"},
+      {"--plot", "v.txt"},
+      {"--plot", "v.txt", "notes.txt"},
+      {"--plot", "t.aiw", "values.txt"},  // would replace a values file with a picture
+      {"--plot", "t.aiw", "t.aiw"},
+      {"--plot", "t.aiw", "pic.svg.bak"},
+      {"--plot", "v.txt", "t.aiw", "p.svg", "extra"},
+      {"--dry-run", "t.aiw", "v.txt"},  // the AIW file first
+      {"--dry-run", "t.aiw"},
+      {"--dry-run", "v.txt"},
+      {"-n"},
+      {"-n", "v.txt", "t.aiw", "extra"},
+  };
+  for (const std::vector<std::string>& c : cases) {
+    MemoryEnv env;
+    env.files["t.aiw"] = testing::kTwoWaypointTrack;
+    env.files["v.txt"] = "0.5\r\n";
+    std::vector<std::string> args = {"vantrel"};
+    args.insert(args.end(), c.begin(), c.end());
+    EXPECT_EQ(RunMain(args, env), kExitNoUsage) << "args" << Shown(c);
+    EXPECT_EQ(env.out, kExpectedUsage) << "args" << Shown(c);
+    EXPECT_EQ(env.err.rfind("vantrel: ", 0), 0u) << "args" << Shown(c);
+    EXPECT_EQ(env.err.find('\n'), env.err.size() - 1) << "args" << Shown(c) << ": " << env.err;
+    EXPECT_EQ(env.files.size(), 2u) << "args" << Shown(c);
+    EXPECT_EQ(env.files["v.txt"], "0.5\r\n") << "args" << Shown(c);
+  }
+}
+
+TEST(ParseOptionsTest, HelpExplainsEachOptionWithAnExample) {
+  MemoryEnv env;
+  ASSERT_EQ(RunMain({"vantrel", "--help"}, env), 0);
+  ASSERT_EQ(env.out.rfind(kExpectedUsage, 0), 0u);
+  const std::string options = env.out.substr(kExpectedUsage.size());
+  for (const char* word :
+       {" --plot ", " --dry-run,", " -n ", " --help,", " -h ", " --version ", " -- "}) {
+    EXPECT_NE(options.find(word), std::string::npos) << word;
+  }
+  for (const char* example : {"Vantrel --plot ", "Vantrel --dry-run ", "Vantrel --help",
+                              "Vantrel --version", "Vantrel -- -n "}) {
+    EXPECT_NE(options.find(example), std::string::npos) << example;
+  }
+  for (std::size_t i = 0; (i = options.find('\n', i)) != std::string::npos; ++i) {
+    EXPECT_EQ(options[i - 1], '\r') << "a bare line feed at " << i;
+  }
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,28 @@
+#ifndef VANTREL_GALPHA_POSITION_LINE_H_
+#define VANTREL_GALPHA_POSITION_LINE_H_
+
+#include <string_view>
+
+namespace vantrel {
+
+// A waypoint's place: x and z across the ground, y its height.
+struct Position {
+  double x = 0;
+  double y = 0;
+  double z = 0;
+};
+
+inline constexpr std::string_view kPositionKey = "wp_pos=(";
+
+// Reads "wp_pos=(x,y,z" from the start of the line (the key in any case):
+// white space may stand before each number and before each ",", and
+// whatever follows the third number does not matter. A number is an
+// optional sign and digits with an optional fraction, or a fraction alone
+// (".5"), with an optional exponent ("e", "E", "d" or "D", an optional sign
+// and digits). Returns false when the line does not read so, or when a
+// number lies beyond the range of a double.
+bool ReadPositionLine(std::string_view line, Position* position);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_GALPHA_POSITION_LINE_H_

@@ -1,0 +1,70 @@
+#include "plot/plot_galpha.h"
+
+#include <memory>
+
+#include "galpha/line_writer.h"
+#include "galpha/track.h"
+#include "galpha/usage_files.h"
+#include "galpha/values_file.h"
+#include "plot/plot_model.h"
+#include "plot/svg_document.h"
+
+namespace vantrel {
+namespace {
+
+// Refuses a picture path that names `path`, a file the tool reads.
+Status RefuseIfSame(Env& env, const std::string& picture, const std::string& path) {
+  FileFacts picture_facts, facts;
+  bool same = env.GetFacts(picture, &picture_facts).ok() && env.GetFacts(path, &facts).ok() &&
+              facts.type == FileFacts::Type::kRegular && picture_facts.SameFileAs(facts);
+  if (!same && picture != path) return Status::Ok();
+  return Status::Refused(
+      FileMessage("refusing to write the picture", picture, "it is '" + path + "' itself"));
+}
+
+Status WritePicture(Env& env, const PlotModel& model, const std::string& path) {
+  ReplacedFile file(env, path, "picture");
+  Status status = file.Open(false);
+  if (!status.ok()) return status;
+  LineWriter writer(file.file());
+  WriteSvg(model, writer);
+  status = writer.Flush();
+  if (!status.ok()) return file.WriteFailure(status);
+  return file.Commit();
+}
+
+}  // namespace
+
+std::string DefaultPicturePath(const std::string& aiw_path) {
+  constexpr std::string::size_type kExtension = 4;  // ".aiw"
+  return aiw_path.substr(0, aiw_path.size() - std::min(aiw_path.size(), kExtension)) +
+         ".galpha.svg";
+}
+
+Status PlotGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
+                  const std::string& picture_path) {
+  ValuesFile values;
+  Status status;
+  if (values_path != nullptr) {
+    status = ReadValuesFile(env, *values_path, &values);
+    if (!status.ok()) return status;
+  }
+  Track track;
+  status = ReadTrack(env, aiw_path, &track);
+  if (!status.ok()) return status;
+  const std::string picture = picture_path.empty() ? DefaultPicturePath(aiw_path) : picture_path;
+  status = RefuseIfSame(env, picture, aiw_path);
+  if (status.ok() && values_path != nullptr) status = RefuseIfSame(env, picture, *values_path);
+  if (!status.ok()) return status;
+
+  const PlotModel model = BuildPlotModel(track, values_path != nullptr ? &values : nullptr,
+                                         aiw_path, values_path != nullptr ? *values_path : "");
+  track = Track();
+  status = WritePicture(env, model, picture);
+  if (!status.ok() || !picture_path.empty()) return status;
+  LineWriter out(env.StandardOutput());
+  out.WriteLine(picture);
+  return out.Flush().Described("cannot write");
+}
+
+}  // namespace vantrel

@@ -1,0 +1,26 @@
+#ifndef VANTREL_PLOT_PLOT_GALPHA_H_
+#define VANTREL_PLOT_PLOT_GALPHA_H_
+
+#include <string>
+
+#include "env/env.h"
+#include "env/status.h"
+
+namespace vantrel {
+
+// Where the picture of `aiw_path` goes when none is named: beside it, its
+// ".aiw" replaced by ".galpha.svg".
+std::string DefaultPicturePath(const std::string& aiw_path);
+
+// Draws the groove of the racing line as an SVG picture: of the AIW file as
+// it is or, with `values_path`, as writing that values file would make it
+// (read with every rule and refusal of the write-back). The picture replaces
+// `picture_path` as a values file would, or goes to DefaultPicturePath(),
+// whose path is then printed. A picture path that names the AIW file or the
+// values file is refused. No other file is created or changed.
+Status PlotGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
+                  const std::string& picture_path);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_PLOT_PLOT_GALPHA_H_

@@ -1,0 +1,157 @@
+#include "plot/plot_galpha.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "memory_env.h"
+
+namespace vantrel {
+namespace {
+
+using testing::CrLf;
+using testing::MemoryEnv;
+
+// A racing-line waypoint at (x, z) with the galpha line given ("" for none).
+std::vector<std::string> Waypoint(int x, int z, const std::string& galpha, int path = 0) {
+  std::vector<std::string> lines = {
+      "[Waypoint]", "wp_pos=(" + std::to_string(x) + ",1.5," + std::to_string(z) + ")"};
+  if (!galpha.empty()) lines.push_back("wp_galpha=(" + galpha + ")");
+  lines.push_back("wp_ptrs=(0,0,-1," + std::to_string(path) + ")");
+  return lines;
+}
+
+std::string Track(const std::vector<std::vector<std::string>>& waypoints) {
+  std::vector<std::string> lines = {"[HEADER]"};
+  for (const auto& w : waypoints) lines.insert(lines.end(), w.begin(), w.end());
+  return CrLf(lines);
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; (i = text.find(part, i)) != std::string::npos; i += part.size()) ++n;
+  return n;
+}
+
+TEST(PlotGalphaTest, PutsThePictureBesideTheAiwFile) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"track.aiw", "track.galpha.svg"},
+      {"C:\\Tracks\\Monza.AIW", "C:\\Tracks\\Monza.galpha.svg"},
+      {"../a.b/x.Aiw", "../a.b/x.galpha.svg"},
+      {".aiw", ".galpha.svg"},
+  };
+  for (const auto& [aiw, picture] : cases) EXPECT_EQ(DefaultPicturePath(aiw), picture) << aiw;
+
+  MemoryEnv env;
+  env.files["track.aiw"] = Track({Waypoint(0, 0, "0.5"), Waypoint(10, 0, "0.5")});
+  ASSERT_TRUE(PlotGalpha(env, nullptr, "track.aiw", "").ok());
+  EXPECT_EQ(env.out, "track.galpha.svg\r\n");
+  EXPECT_EQ(env.files.size(), 2u);
+  EXPECT_EQ(env.files["track.galpha.svg"].rfind("<?xml", 0), 0u);
+}
+
+TEST(PlotGalphaTest, ShowsTheValuesAWriteBackWouldGive) {
+  MemoryEnv env;
+  env.files["t.aiw"] =
+      Track({Waypoint(0, 0, "0.5"), Waypoint(10, 0, "0.7500"), Waypoint(10, 10, ""),
+             Waypoint(0, 10, "0.1"), Waypoint(5, 5, "0.9", 1)});
+  const std::string values = CrLf({"0.25", "", "0.75", "bad", "0.3"});
+  env.files["v.txt"] = values;
+  const std::string v = "v.txt";
+  ASSERT_TRUE(PlotGalpha(env, &v, "t.aiw", "p.svg").ok());
+  EXPECT_EQ(env.out, "");
+  EXPECT_EQ(env.err, "vantrel: v.txt:4: ignored: 'bad'\n");
+  EXPECT_EQ(env.files["v.txt"], values);
+  const std::string& svg = env.files["p.svg"];
+  EXPECT_NE(svg.find("t.aiw with the values of v.txt"), std::string::npos);
+  EXPECT_NE(svg.find("4 racing-line waypoints, 3 values, 1 waypoint on other paths; 2 values "
+                     "change"),
+            std::string::npos);
+  EXPECT_NE(svg.find("<title>line 1: 0.2500 (now 0.5000)</title>"), std::string::npos);
+  EXPECT_NE(svg.find("<title>line 3: 0.7500</title>"), std::string::npos);  // 0.7500 stays
+  EXPECT_NE(svg.find("<title>line 5: 0.3000 (now no value)</title>"), std::string::npos);
+  // The fourth waypoint gets no value: dashed, with its place in the tooltip.
+  EXPECT_NE(svg.find("<title>racing-line waypoint 4: no value</title>"), std::string::npos);
+  EXPECT_EQ(Occurrences(svg, "stroke-dasharray=\"5 4\""), 2u);  // and the legend's
+  EXPECT_NE(svg.find("<title>line 1: 0.5000 -> 0.2500</title>"), std::string::npos);
+  EXPECT_NE(svg.find("<title>new values</title>"), std::string::npos);
+  EXPECT_EQ(env.files.size(), 3u);
+}
+
+TEST(PlotGalphaTest, DrawsNeighboursOfEqualValueAsOneStretch) {
+  MemoryEnv env;
+  env.files["t.aiw"] = Track({Waypoint(0, 0, "0.5"), Waypoint(10, 0, "0.50"),
+                              Waypoint(10, 10, "0.5000"), Waypoint(0, 10, "0.25")});
+  ASSERT_TRUE(PlotGalpha(env, nullptr, "t.aiw", "p.svg").ok());
+  const std::string& svg = env.files["p.svg"];
+  EXPECT_NE(svg.find("<title>lines 1-3: 0.5000</title>"), std::string::npos);
+  EXPECT_NE(svg.find("<title>line 4: 0.2500</title>"), std::string::npos);
+  EXPECT_EQ(Occurrences(svg, " stroke-opacity=\"0.5\"><title>"), 1u);
+  EXPECT_EQ(Occurrences(svg, " stroke-opacity=\"0.25\"><title>"), 1u);
+}
+
+TEST(PlotGalphaTest, StaysBoundedOnAHugeTrack) {
+  std::vector<std::vector<std::string>> waypoints;
+  for (int i = 0; i < 60000; ++i) {
+    const double angle = i * 6.283185 / 60000;
+    waypoints.push_back(Waypoint(static_cast<int>(5000 * std::cos(angle)),
+                                 static_cast<int>(3000 * std::sin(angle)),
+                                 std::to_string((i * 7919) % 100 / 100.0)));
+  }
+  MemoryEnv env;
+  env.files["t.aiw"] = Track(waypoints);
+  ASSERT_TRUE(PlotGalpha(env, nullptr, "t.aiw", "p.svg").ok());
+  const std::string& svg = env.files["p.svg"];
+  EXPECT_LE(Occurrences(svg, "<polyline points="), 20000u + 2);
+  EXPECT_GE(Occurrences(svg, "<polyline points="), 15000u);
+  EXPECT_NE(svg.find("<title>lines 1-3: 0.0000 to 0.3800</title>"), std::string::npos)
+      << svg.substr(svg.find("<g fill=\"none\" stroke=\"#262626\""), 400);
+  EXPECT_EQ(svg.find("<polyline points=\"956,409.5\" "), std::string::npos) << "a single point";
+  EXPECT_LT(svg.size(), 4u << 20);
+}
+
+TEST(PlotGalphaTest, DrawsTheProfileAloneWithoutPositions) {
+  MemoryEnv env;
+  env.files["t.aiw"] =
+      CrLf({"wp_galpha=(0.5)", "wp_ptrs=(0,0,-1,0)", "wp_galpha=(0.25)", "wp_ptrs=(0,0,-1,0)"});
+  ASSERT_TRUE(PlotGalpha(env, nullptr, "t.aiw", "p.svg").ok());
+  const std::string& svg = env.files["p.svg"];
+  EXPECT_NE(svg.find("has no positions"), std::string::npos);
+  EXPECT_EQ(svg.find("<polyline"), std::string::npos);
+  EXPECT_NE(svg.find("<title>current values</title>"), std::string::npos);
+  EXPECT_NE(svg.find(">line 2</text>"), std::string::npos);
+}
+
+TEST(PlotGalphaTest, EscapesTheFileNames) {
+  MemoryEnv env;
+  env.files["<&>.aiw"] = Track({Waypoint(0, 0, "0.5")});
+  ASSERT_TRUE(PlotGalpha(env, nullptr, "<&>.aiw", "p.svg").ok());
+  const std::string& svg = env.files["p.svg"];
+  EXPECT_NE(svg.find("&lt;&amp;&gt;.aiw"), std::string::npos);
+  EXPECT_EQ(svg.find("<&>"), std::string::npos);
+}
+
+TEST(PlotGalphaTest, RefusesToWriteOverTheFilesItReads) {
+  MemoryEnv env;
+  const std::string track = Track({Waypoint(0, 0, "0.5")});
+  env.files["t.aiw"] = track;
+  env.files["v.svg"] = "0.5\r\n";
+  const std::string v = "v.svg";
+  Status status = PlotGalpha(env, &v, "t.aiw", "v.svg");
+  EXPECT_EQ(status.code(), Status::Code::kRefused);
+  EXPECT_EQ(status.message(), "refusing to write the picture: 'v.svg': it is 'v.svg' itself");
+  EXPECT_EQ(env.files["v.svg"], "0.5\r\n");
+
+  // A values file the write-back refuses gives no picture.
+  env.files["v.txt"] = "1e39\r\n";
+  const std::string refused = "v.txt";
+  EXPECT_EQ(PlotGalpha(env, &refused, "t.aiw", "p.svg").code(), Status::Code::kRefused);
+  EXPECT_EQ(env.files.count("p.svg"), 0u);
+  EXPECT_EQ(env.files["t.aiw"], track);
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,48 @@
+#include "plot/plot_model.h"
+
+#include "galpha/dry_run.h"
+#include "galpha/value_text.h"
+
+namespace vantrel {
+
+std::string BaseName(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+PlotModel BuildPlotModel(const Track& track, const ValuesFile* values, const std::string& aiw_path,
+                         const std::string& values_path) {
+  PlotModel model;
+  model.aiw_name = BaseName(aiw_path);
+  if (values != nullptr) model.values_name = BaseName(values_path);
+  if (values != nullptr && model.values_name.empty()) model.values_name = values_path;
+  model.others = track.others;
+  model.other_waypoints = track.other_waypoints;
+  model.has_positions = track.has_positions;
+  model.values = values != nullptr ? values->values.size() : track.values;
+  model.racing.reserve(track.racing.size());
+  std::uint64_t written = 0;  // values the first usage has written so far
+  for (std::size_t i = 0; i < track.racing.size(); ++i) {
+    const RacingWaypoint& w = track.racing[i];
+    PlotWaypoint p;
+    p.x = w.x;
+    p.z = w.z;
+    p.has_position = w.has_position;
+    p.has_old = w.value_is_number;
+    p.old_value = w.value;
+    if (w.has_value) ++written;
+    if (values == nullptr) {
+      p.line = w.has_value ? written : 0;
+    } else if (i < values->values.size()) {
+      p.has_new = true;
+      p.new_value = values->values[i];
+      p.line = values->lines[i];
+      p.changed = !ValueStays(track, w, ValueText(p.new_value));
+      if (p.changed) ++model.changed;
+    }
+    model.racing.push_back(p);
+  }
+  return model;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,54 @@
+#ifndef VANTREL_PLOT_PLOT_MODEL_H_
+#define VANTREL_PLOT_PLOT_MODEL_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "galpha/track.h"
+#include "galpha/values_file.h"
+
+namespace vantrel {
+
+// A waypoint of the racing line as the picture shows it.
+struct PlotWaypoint {
+  float x = 0;
+  float z = 0;
+  bool has_position = false;
+  std::uint64_t line = 0;  // its "line n", 0 for none
+  bool has_old = false;    // the AIW file's value, when it reads as a number
+  float old_value = 0;
+  bool has_new = false;  // the values file's, when there is one
+  float new_value = 0;
+  bool changed = false;  // the write-back would write another value text
+};
+
+// What the picture shows: the AIW file as it is or, with a values file, as
+// writing that file's values would make it.
+struct PlotModel {
+  std::string aiw_name;     // the AIW file's name without its folders
+  std::string values_name;  // the same of the values file, "" for none
+  std::vector<PlotWaypoint> racing;
+  std::vector<OtherPoint> others;
+  std::uint64_t values = 0;  // values of the values file, or held by the AIW file
+  std::uint64_t other_waypoints = 0;
+  std::uint64_t changed = 0;
+  bool has_positions = false;
+
+  bool with_values() const { return !values_name.empty(); }
+  // The value the groove shows: the new one with a values file.
+  bool HasShown(const PlotWaypoint& w) const { return with_values() ? w.has_new : w.has_old; }
+  float Shown(const PlotWaypoint& w) const { return with_values() ? w.new_value : w.old_value; }
+};
+
+// The name of the file at `path`, without its folders ("/" or "\").
+std::string BaseName(const std::string& path);
+
+// With `values`, a waypoint's line is the values-file line of the value it
+// gets; without, the line on which the first usage writes its value.
+PlotModel BuildPlotModel(const Track& track, const ValuesFile* values, const std::string& aiw_path,
+                         const std::string& values_path);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_PLOT_PLOT_MODEL_H_

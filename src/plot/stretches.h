@@ -1,0 +1,38 @@
+#ifndef VANTREL_PLOT_STRETCHES_H_
+#define VANTREL_PLOT_STRETCHES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vantrel {
+
+// The value a drawn waypoint of the racing line shows. Its stretch runs
+// from it to the next drawn waypoint.
+struct StretchValue {
+  bool has_value = false;
+  float value = 0;
+  std::uint64_t line = 0;  // its "line n", 0 for none
+};
+
+// Neighbouring stretches drawn as one element: drawn waypoints `first` to
+// `last` (indices into the StretchValue list).
+struct Stretch {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  bool has_value = false;  // some waypoint of it has a value
+  float low = 0;           // the range of those values
+  float high = 0;
+  double mean = 0;               // their mean, which the groove shows
+  std::uint64_t first_line = 0;  // the range of its line numbers, 0 for none
+  std::uint64_t last_line = 0;
+};
+
+// Joins neighbours of equal value (or both without one) into one stretch.
+// When more than `limit` stretches remain, joins them further in groups of
+// neighbours, as few to a group as keep the count within `limit`.
+std::vector<Stretch> MergeStretches(const std::vector<StretchValue>& values, std::size_t limit);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_PLOT_STRETCHES_H_

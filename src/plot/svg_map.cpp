@@ -1,0 +1,269 @@
+#include "plot/svg_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "galpha/value_text.h"
+#include "plot/label_placement.h"
+#include "plot/label_steps.h"
+#include "plot/svg_text.h"
+
+namespace vantrel {
+namespace {
+
+constexpr double kPadding = 64;  // room for the labels around the track
+
+// The racing-line waypoints that have a position, in order.
+std::vector<std::size_t> DrawnWaypoints(const PlotModel& model) {
+  std::vector<std::size_t> drawn;
+  for (std::size_t i = 0; i < model.racing.size(); ++i) {
+    if (model.racing[i].has_position) drawn.push_back(i);
+  }
+  return drawn;
+}
+
+// The drawn waypoint after `k`: the racing line is a loop.
+std::size_t After(const std::vector<std::size_t>& drawn, std::size_t k) {
+  return k + 1 < drawn.size() ? k + 1 : 0;
+}
+
+void AddPoint(const MapFrame& frame, const PlotWaypoint& w, PointList* points) {
+  points->Add(frame.X(w.x), frame.Y(w.z));
+}
+
+void WriteRibbon(const PlotModel& model, const MapFrame& frame,
+                 const std::vector<std::size_t>& drawn, LineWriter& out) {
+  std::string line =
+      "<polyline fill=\"none\" stroke=\"#dfe4ea\" stroke-width=\"11\" "
+      "stroke-linejoin=\"round\" stroke-linecap=\"round\" points=\"";
+  PointList points(&line);
+  for (std::size_t k : drawn) AddPoint(frame, model.racing[k], &points);
+  if (drawn.size() > 2) AddPoint(frame, model.racing[drawn[0]], &points);
+  line.append("\"/>");
+  out.WriteLine(line);
+}
+
+void WriteOtherPaths(const PlotModel& model, const MapFrame& frame, LineWriter& out) {
+  out.WriteLine("<g fill=\"none\" stroke=\"#8f8f8f\" stroke-width=\"1.3\">");
+  const std::vector<OtherPoint>& others = model.others;
+  for (std::size_t i = 0; i < others.size();) {
+    std::size_t end = i + 1;
+    while (end < others.size() && !others[end].starts_run) ++end;
+    std::string line = "<polyline points=\"";
+    PointList points(&line);
+    for (std::size_t j = i; j < end; ++j) points.Add(frame.X(others[j].x), frame.Y(others[j].z));
+    if (points.count() == 1) points.Add(frame.X(others[i].x) + 0.5, frame.Y(others[i].z));
+    line.append("\"><title>");
+    line.append(others[i].path == 1 ? "pit lane (path 1)"
+                                    : "path " + std::to_string(others[i].path));
+    line.append("</title></polyline>");
+    out.WriteLine(line);
+    i = end;
+  }
+  out.WriteLine("</g>");
+}
+
+void WriteStretch(const PlotModel& model, const MapFrame& frame,
+                  const std::vector<std::size_t>& drawn, const Stretch& s, std::string* line) {
+  line->assign("<polyline points=\"");
+  PointList points(line);
+  for (std::size_t k = s.first; k <= s.last; ++k) AddPoint(frame, model.racing[drawn[k]], &points);
+  if (drawn.size() > 1) {
+    const PlotWaypoint& end = model.racing[drawn[After(drawn, s.last)]];
+    points.Add(frame.X(end.x), frame.Y(end.z), true);
+  }
+  line->append("\"");
+  if (s.has_value) {
+    line->append(" stroke-opacity=\"");
+    AppendNumber(std::clamp(s.mean, 0.0, 1.0), 3, line);
+    line->append("\"");
+  } else {
+    line->append(" stroke=\"#b03030\" stroke-width=\"2\" stroke-dasharray=\"5 4\"");
+  }
+  line->append("><title>");
+  AppendEscaped(StretchTitle(model, drawn, s), line);
+  line->append("</title></polyline>");
+}
+
+void WriteGroove(const PlotModel& model, const MapFrame& frame,
+                 const std::vector<std::size_t>& drawn, LineWriter& out) {
+  std::vector<StretchValue> values;
+  values.reserve(drawn.size());
+  for (std::size_t k : drawn) {
+    const PlotWaypoint& w = model.racing[k];
+    values.push_back(StretchValue{model.HasShown(w), model.Shown(w), w.line});
+  }
+  const std::vector<Stretch> stretches = MergeStretches(values, kMostStretches);
+  out.WriteLine(
+      "<g fill=\"none\" stroke=\"#262626\" stroke-width=\"5\" "
+      "stroke-linejoin=\"round\">");
+  std::string line;
+  for (const Stretch& s : stretches) {
+    WriteStretch(model, frame, drawn, s, &line);
+    out.WriteLine(line);
+  }
+  out.WriteLine("</g>");
+}
+
+}  // namespace
+
+namespace {
+
+std::string Range(std::uint64_t first, std::uint64_t last) {
+  return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+}
+
+// "line 412" or "lines 410-415"; for waypoints without a line, their
+// places on the racing line.
+std::string Where(const std::vector<std::size_t>& drawn, const Stretch& s) {
+  if (s.first_line != 0) {
+    return (s.first_line == s.last_line ? "line " : "lines ") + Range(s.first_line, s.last_line);
+  }
+  const std::uint64_t first = drawn[s.first] + 1;
+  const std::uint64_t last = drawn[s.last] + 1;
+  return (first == last ? "racing-line waypoint " : "racing-line waypoints ") + Range(first, last);
+}
+
+}  // namespace
+
+std::string StretchTitle(const PlotModel& model, const std::vector<std::size_t>& drawn,
+                         const Stretch& s) {
+  std::string title = Where(drawn, s) + ": ";
+  if (!s.has_value) return title + "no value";
+  title += ValueText(s.low);
+  if (s.high != s.low) return title + " to " + ValueText(s.high);
+  const PlotWaypoint& w = model.racing[drawn[s.first]];
+  if (s.first == s.last && w.changed) {
+    title += w.has_old ? " (now " + ValueText(w.old_value) + ")" : " (now no value)";
+  }
+  return title;
+}
+
+MapFrame FitMap(const PlotModel& model, double left, double top, double width, double max_height) {
+  double min_x = std::numeric_limits<double>::infinity();
+  double max_x = -min_x;
+  double min_z = min_x;
+  double max_z = -min_x;
+  auto extend = [&](double x, double z) {
+    min_x = std::min(min_x, x);
+    max_x = std::max(max_x, x);
+    min_z = std::min(min_z, z);
+    max_z = std::max(max_z, z);
+  };
+  for (const PlotWaypoint& w : model.racing) {
+    if (w.has_position) extend(w.x, w.z);
+  }
+  for (const OtherPoint& p : model.others) extend(p.x, p.z);
+  MapFrame frame;
+  frame.left = left;
+  frame.top = top;
+  frame.padding = kPadding;
+  frame.width = width;
+  if (!(min_x <= max_x)) return frame;  // nothing to draw
+  const double inner_width = width - 2 * kPadding;
+  const double inner_height = max_height - 2 * kPadding;
+  const double dx = max_x - min_x;
+  const double dz = max_z - min_z;
+  frame.scale = std::min(dx > 0 ? inner_width / dx : 1e300, dz > 0 ? inner_height / dz : 1e300);
+  if (!std::isfinite(frame.scale) || frame.scale > 1e12) frame.scale = 1;
+  frame.min_x = min_x - (inner_width / frame.scale - dx) / 2;  // centred across
+  frame.max_z = max_z;
+  frame.height = dz * frame.scale + 2 * kPadding;
+  return frame;
+}
+
+namespace {
+
+// The unit normal of the track at drawn waypoint `k`, from the waypoints
+// on either side of it.
+void Normal(const PlotModel& model, const MapFrame& frame, const std::vector<std::size_t>& drawn,
+            std::size_t k, double* nx, double* ny) {
+  const PlotWaypoint& before = model.racing[drawn[k == 0 ? drawn.size() - 1 : k - 1]];
+  const PlotWaypoint& after = model.racing[drawn[After(drawn, k)]];
+  const double dx = frame.X(after.x) - frame.X(before.x);
+  const double dy = frame.Y(after.z) - frame.Y(before.z);
+  const double length = std::hypot(dx, dy);
+  *nx = length > 0 ? -dy / length : 0;
+  *ny = length > 0 ? dx / length : -1;
+}
+
+void WriteStart(const PlotModel& model, const MapFrame& frame,
+                const std::vector<std::size_t>& drawn, LineWriter& out) {
+  const PlotWaypoint& start = model.racing[drawn[0]];
+  std::string line = "<g><title>start: the first waypoint of the racing line</title><circle cx=\"";
+  AppendNumber(frame.X(start.x), 1, &line);
+  line.append("\" cy=\"");
+  AppendNumber(frame.Y(start.z), 1, &line);
+  line.append("\" r=\"8\" fill=\"none\" stroke=\"#1a7f37\" stroke-width=\"3\"/></g>");
+  out.WriteLine(line);
+}
+
+// Turns the normal at (x, y) to point away from (centre_x, centre_y), so
+// that a label is tried outside the loop first.
+void PointOutwards(double centre_x, double centre_y, LabelSpot* spot) {
+  if (spot->normal_x * (spot->x - centre_x) + spot->normal_y * (spot->y - centre_y) >= 0) return;
+  spot->normal_x = -spot->normal_x;
+  spot->normal_y = -spot->normal_y;
+}
+
+std::vector<LabelSpot> LabelSpots(const PlotModel& model, const MapFrame& frame,
+                                  const std::vector<std::size_t>& drawn) {
+  double centre_x = 0;
+  double centre_y = 0;
+  for (std::size_t k : drawn) {
+    centre_x += frame.X(model.racing[k].x) / static_cast<double>(drawn.size());
+    centre_y += frame.Y(model.racing[k].z) / static_cast<double>(drawn.size());
+  }
+  std::size_t numbered = 0;
+  for (const PlotWaypoint& w : model.racing)
+    if (w.line != 0) ++numbered;
+  const std::size_t step = LabelStep(numbered);
+  std::vector<LabelSpot> spots;
+  std::size_t ordinal = 0;
+  std::size_t k = 0;  // the drawn waypoint at or after the one looked at
+  for (std::size_t i = 0; i < model.racing.size(); ++i) {
+    const PlotWaypoint& w = model.racing[i];
+    while (k < drawn.size() && drawn[k] < i) ++k;
+    if (w.line == 0) continue;
+    if (IsLabelled(ordinal++, step) && w.has_position) {
+      LabelSpot spot;
+      spot.x = frame.X(w.x);
+      spot.y = frame.Y(w.z);
+      Normal(model, frame, drawn, k, &spot.normal_x, &spot.normal_y);
+      PointOutwards(centre_x, centre_y, &spot);
+      spot.text = "line " + std::to_string(w.line);
+      spots.push_back(std::move(spot));
+    }
+  }
+  return spots;
+}
+
+void WriteLabels(const PlotModel& model, const MapFrame& frame,
+                 const std::vector<std::size_t>& drawn, LineWriter& out) {
+  const Box bounds{frame.left, frame.top, frame.left + frame.width, frame.top + frame.height};
+  out.WriteLine("<g font-size=\"11\" text-anchor=\"middle\" fill=\"#1f2937\">");
+  for (const PlacedLabel& label : PlaceLabels(LabelSpots(model, frame, drawn), bounds)) {
+    std::string line = "<text x=\"";
+    AppendNumber(label.x, 1, &line);
+    line.append("\" y=\"");
+    AppendNumber(label.y, 1, &line);
+    line.append("\">").append(label.text).append("</text>");
+    out.WriteLine(line);
+  }
+  out.WriteLine("</g>");
+}
+
+}  // namespace
+
+void WriteMap(const PlotModel& model, const MapFrame& frame, LineWriter& out) {
+  const std::vector<std::size_t> drawn = DrawnWaypoints(model);
+  if (!drawn.empty()) WriteRibbon(model, frame, drawn, out);
+  WriteOtherPaths(model, frame, out);
+  if (drawn.empty()) return;
+  WriteGroove(model, frame, drawn, out);
+  WriteStart(model, frame, drawn, out);
+  WriteLabels(model, frame, drawn, out);
+}
+
+}  // namespace vantrel

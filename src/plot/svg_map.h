@@ -1,0 +1,47 @@
+#ifndef VANTREL_PLOT_SVG_MAP_H_
+#define VANTREL_PLOT_SVG_MAP_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "galpha/line_writer.h"
+#include "plot/plot_model.h"
+#include "plot/stretches.h"
+
+namespace vantrel {
+
+// Beyond this many stretches, neighbours are drawn in groups.
+inline constexpr std::size_t kMostStretches = 20000;
+
+// Where the map lies in the picture: x to the right, z up the page, one
+// scale for both.
+struct MapFrame {
+  double min_x = 0;
+  double max_z = 0;
+  double scale = 1;
+  double left = 0;  // of the map's area, padding included
+  double top = 0;
+  double width = 0;
+  double height = 0;
+  double padding = 0;
+
+  double X(double x) const { return left + padding + (x - min_x) * scale; }
+  double Y(double z) const { return top + padding + (max_z - z) * scale; }
+};
+
+// Fits every position of the model into `width` and at most `max_height`.
+MapFrame FitMap(const PlotModel& model, double left, double top, double width, double max_height);
+
+// The tooltip of a stretch of the groove; `drawn` maps the stretch's
+// indices to the model's racing-line waypoints.
+std::string StretchTitle(const PlotModel& model, const std::vector<std::size_t>& drawn,
+                         const Stretch& s);
+
+// Writes the map: the racing line as a ribbon with the groove over it,
+// the other paths, the start and the "line n" labels.
+void WriteMap(const PlotModel& model, const MapFrame& frame, LineWriter& out);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_PLOT_SVG_MAP_H_

@@ -1,0 +1,40 @@
+#ifndef VANTREL_PLOT_SVG_TEXT_H_
+#define VANTREL_PLOT_SVG_TEXT_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// Appends `text` as XML character data or attribute text: "&", "<", ">" and
+// quotes become references; bytes that are not well-formed UTF-8, and
+// control characters XML does not allow, become U+FFFD.
+void AppendEscaped(std::string_view text, std::string* out);
+
+// Appends `value` with at most `decimals` digits after the point, trailing
+// zeros dropped, "." as the point whatever the locale.
+void AppendNumber(double value, int decimals, std::string* out);
+
+// Appends the points of an SVG polyline or path as "x,y" pairs separated by
+// blanks, to one decimal, leaving out a point that lies within a tenth of a
+// unit of the last one written.
+class PointList {
+ public:
+  explicit PointList(std::string* out) : out_(out) {}
+
+  // Adds a point; with `keep`, even one on top of the last, so that a
+  // polyline keeps its last point and has two.
+  void Add(double x, double y, bool keep = false);
+  std::size_t count() const { return count_; }
+
+ private:
+  std::string* out_;
+  std::size_t count_ = 0;
+  double last_x_ = 0;
+  double last_y_ = 0;
+};
+
+}  // namespace vantrel
+
+#endif  // VANTREL_PLOT_SVG_TEXT_H_

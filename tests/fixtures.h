@@ -1,0 +1,22 @@
+#ifndef VANTREL_TESTS_FIXTURES_H_
+#define VANTREL_TESTS_FIXTURES_H_
+
+// Texts that many tests share.
+
+#include <string>
+#include <vector>
+
+namespace vantrel::testing {
+
+// Joins lines, each followed by CR LF.
+std::string CrLf(const std::vector<std::string>& lines);
+
+// Two racing-line waypoints with a galpha line each (0.25 and 0.75), CR LF.
+extern const std::string kTwoWaypointTrack;
+
+// The usage text as it must reach standard output, byte for byte.
+extern const std::string kExpectedUsage;
+
+}  // namespace vantrel::testing
+
+#endif  // VANTREL_TESTS_FIXTURES_H_
