@@ -99,10 +99,10 @@ void PrintWarnings(Env& env, const std::string& path, const ValuesRead& read) {
   for (const std::string& warning : read.warnings) {
     WriteMessageLine(env, warning);
   }
-  if (read.ignored > read.warnings.size()) {
-    WriteMessageLine(env, ShownText(path) + ": " +
-                              std::to_string(read.ignored - read.warnings.size()) +
-                              " more lines ignored");
+  const std::uint64_t more = read.ignored - read.warnings.size();
+  if (more > 0) {
+    WriteMessageLine(env, ShownText(path) + ": " + std::to_string(more) +
+                              (more == 1 ? " more line" : " more lines") + " ignored");
   }
 }
 
