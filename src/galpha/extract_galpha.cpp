@@ -27,16 +27,46 @@ Status CheckNotTheAiwFile(Env& env, const std::string& aiw_path, const std::stri
                             "it is the AIW file itself"));
 }
 
+// Opens the AIW file for reading, refusing one that is standard output
+// itself or is written in UTF-16.
+Status OpenAiwFile(Env& env, const std::string& aiw_path, std::unique_ptr<InputFile>* aiw) {
+  Status status = OpenInput(env, aiw_path, kAiwFile, aiw);
+  if (!status.ok()) return status;
+  status = CheckStandardOutputIsNot(env, aiw_path);
+  if (!status.ok()) return status;
+  status = RefuseUtf16Aiw(aiw_path, aiw);
+  if (!status.ok()) return ReadFailure(status, aiw_path, kAiwFile);
+  return Status::Ok();
+}
+
+// Writes to `writer` the value of every racing-line waypoint of `reader`:
+// the folded value text of the latest usable galpha line before its ptrs
+// line.
+void WriteRacingLineValues(LineReader& reader, LineWriter& writer) {
+  std::string held;  // folded value text of the latest usable galpha line
+  std::array<std::int32_t, 4> ptrs;
+  reader.ForEachLine([&](std::string_view line) {
+    if (IsGalphaLine(line)) {
+      std::string_view value;
+      if (TakeGalphaValue(line, &value)) {
+        held.clear();
+        AppendFolded(value, &held);
+      }
+      return true;
+    }
+    if (!ReadPtrsLine(line, &ptrs)) return true;
+    if (IsRacingLinePtrs(ptrs) && !held.empty()) writer.WriteLine(held);
+    held.clear();
+    return writer.ok();
+  });
+}
+
 }  // namespace
 
 Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::string* values_path) {
   std::unique_ptr<InputFile> aiw;
-  Status status = OpenInput(env, aiw_path, kAiwFile, &aiw);
+  Status status = OpenAiwFile(env, aiw_path, &aiw);
   if (!status.ok()) return status;
-  status = CheckStandardOutputIsNot(env, aiw_path);
-  if (!status.ok()) return status;
-  status = RefuseUtf16Aiw(aiw_path, &aiw);
-  if (!status.ok()) return ReadFailure(status, aiw_path, kAiwFile);
 
   OutputFile* sink = &env.StandardOutput();
   std::unique_ptr<ReplacedFile> values_file;
@@ -51,24 +81,7 @@ Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::str
 
   LineWriter writer(*sink);
   LineReader reader(*aiw);
-  std::string held;  // folded value text of the latest usable galpha line
-  std::array<std::int32_t, 4> ptrs;
-  reader.ForEachLine([&](std::string_view line) {
-    // Both keys begin with "w": most lines are passed over on their first byte.
-    if (line.empty() || FoldByte(line[0]) != 'w') return true;
-    if (IsGalphaLine(line)) {
-      std::string_view value;
-      if (TakeGalphaValue(line, &value)) {
-        held.clear();
-        AppendFolded(value, &held);
-      }
-      return true;
-    }
-    if (!ReadPtrsLine(line, &ptrs)) return true;
-    if (IsRacingLinePtrs(ptrs) && !held.empty()) writer.WriteLine(held);
-    held.clear();
-    return writer.ok();
-  });
+  WriteRacingLineValues(reader, writer);
   if (!reader.status().ok()) return ReadFailure(reader.status(), aiw_path, kAiwFile);
   status = writer.Flush();
   if (!values_file) return status.Described("cannot write");
