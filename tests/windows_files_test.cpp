@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "env/windows_error.h"
 #include "fixtures.h"
 #include "run_program.h"
 #include "windows_support.h"
@@ -29,7 +30,12 @@ TEST(WindowsAttributeTest, ReadOnlyAiwFileIsRefusedAndLeftUntouched) {
   RunResult result = RunVantrel({dir.File("values.txt"), aiw});
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.out, kExpectedUsage);
-  EXPECT_EQ(result.err.rfind("vantrel: cannot open AIW file for writing: '" + aiw + "': ", 0), 0u)
+  // The reason is the system's: what CreateFileW reports, or the text for
+  // a read-only file where the attribute had to be checked apart.
+  const std::string start = "vantrel: cannot open AIW file for writing: '" + aiw + "': ";
+  EXPECT_TRUE(result.err == start + SystemErrorText(ERROR_ACCESS_DENIED) + "\n" ||
+              result.err ==
+                  start + SystemErrorText(ERROR_FILE_READ_ONLY, ERROR_ACCESS_DENIED) + "\n")
       << result.err;
   EXPECT_EQ(ReadFile(aiw), kAiw);
   EXPECT_NE(Attributes(aiw) & FILE_ATTRIBUTE_READONLY, 0u);
