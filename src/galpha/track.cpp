@@ -61,6 +61,65 @@ void AddOtherWaypoint(const Pending& pending, std::int32_t path, bool follows_sa
   track->others.push_back(point);
 }
 
+// Builds the track from its lines, in order.
+class TrackBuilder {
+ public:
+  explicit TrackBuilder(Track* track) : track_(track) {}
+
+  void Take(std::string_view line) {
+    // The three keys begin with "w": most lines are passed over at once.
+    if (line.empty() || FoldByte(line[0]) != 'w') return;
+    if (IsGalphaLine(line)) {
+      TakeGalpha(line);
+      return;
+    }
+    Position position;
+    if (ReadPositionLine(line, &position)) {
+      pending_.position = position;
+      pending_.has_position = true;
+      return;
+    }
+    if (ReadPtrsLine(line, &ptrs_)) EndWaypoint();
+  }
+
+  // Counts the galpha lines after the last ptrs line.
+  void End() { track_->galpha_lines_off_racing_line += pending_.galpha_lines; }
+
+ private:
+  void TakeGalpha(std::string_view line) {
+    ++pending_.galpha_lines;
+    std::string_view value;
+    if (TakeGalphaValue(line, &value)) {
+      pending_.held.clear();
+      AppendFolded(value, &pending_.held);
+    }
+  }
+
+  void EndWaypoint() {
+    if (IsRacingLinePtrs(ptrs_)) {
+      AddRacingWaypoint(pending_, track_);
+      last_was_other_ = false;
+    } else {
+      const bool follows = last_was_other_ && last_had_position_ && last_path_ == ptrs_[3];
+      AddOtherWaypoint(pending_, ptrs_[3], follows, track_);
+      last_was_other_ = true;
+      last_path_ = ptrs_[3];
+    }
+    last_had_position_ = pending_.has_position;
+    track_->has_positions = track_->has_positions || pending_.has_position;
+    pending_.held.clear();
+    pending_.has_position = false;
+    pending_.galpha_lines = 0;
+  }
+
+  Track* track_;
+  Pending pending_;
+  std::array<std::int32_t, 4> ptrs_{};
+  bool last_was_other_ = false;  // the previous waypoint was off the racing line
+  bool last_had_position_ = false;
+  std::int32_t last_path_ = 0;
+};
+
 }  // namespace
 
 Status ReadTrack(Env& env, const std::string& path, Track* track) {
@@ -70,46 +129,12 @@ Status ReadTrack(Env& env, const std::string& path, Track* track) {
   status = RefuseUtf16Aiw(path, &file);
   if (!status.ok()) return ReadFailure(status, path, kAiwFile);
   LineReader reader(*file);
-  Pending pending;
-  std::array<std::int32_t, 4> ptrs;
-  bool last_was_other = false;  // the previous waypoint was off the racing line
-  bool last_had_position = false;
-  std::int32_t last_path = 0;
+  TrackBuilder builder(track);
   reader.ForEachLine([&](std::string_view line) {
-    if (line.empty() || FoldByte(line[0]) != 'w') return true;
-    if (IsGalphaLine(line)) {
-      ++pending.galpha_lines;
-      std::string_view value;
-      if (TakeGalphaValue(line, &value)) {
-        pending.held.clear();
-        AppendFolded(value, &pending.held);
-      }
-      return true;
-    }
-    Position position;
-    if (ReadPositionLine(line, &position)) {
-      pending.position = position;
-      pending.has_position = true;
-      return true;
-    }
-    if (!ReadPtrsLine(line, &ptrs)) return true;
-    if (IsRacingLinePtrs(ptrs)) {
-      AddRacingWaypoint(pending, track);
-      last_was_other = false;
-    } else {
-      bool follows = last_was_other && last_had_position && last_path == ptrs[3];
-      AddOtherWaypoint(pending, ptrs[3], follows, track);
-      last_was_other = true;
-      last_path = ptrs[3];
-    }
-    last_had_position = pending.has_position;
-    track->has_positions = track->has_positions || pending.has_position;
-    pending.held.clear();
-    pending.has_position = false;
-    pending.galpha_lines = 0;
+    builder.Take(line);
     return true;
   });
-  track->galpha_lines_off_racing_line += pending.galpha_lines;
+  builder.End();
   return ReadFailure(reader.status(), path, kAiwFile);
 }
 
