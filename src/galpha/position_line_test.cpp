@@ -31,6 +31,10 @@ TEST(PositionLineTest, ReadsThreeNumbers) {
       // Exponents in every letter, with and without a sign.
       {"wp_pos=(1e2,1E-2,1d+3)", Position{100, 0.01, 1000}},
       {"wp_pos=(2D1,-1.5e1,.5E1)", Position{20, -15, 5}},
+      // Beyond 15 digits, or with a long exponent: the general conversion.
+      {"wp_pos=(1234567890.1234567,1e-0005,12345678901234567890)",
+       Position{1234567890.1234567, 1e-5, 12345678901234567890.0}},
+      {"wp_pos=(0.000000000000000000000000001,1e23,-7e-23)", Position{1e-27, 1e23, -7e-23}},
       // An exponent letter without digits is not part of the third number.
       {"wp_pos=(1,2,3e)", Position{1, 2, 3}},
       // Not position lines.

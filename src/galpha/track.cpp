@@ -67,12 +67,15 @@ class TrackBuilder {
   explicit TrackBuilder(Track* track) : track_(track) {}
 
   void Take(std::string_view line) {
-    // The three keys begin with "w": most lines are passed over at once.
-    if (line.empty() || FoldByte(line[0]) != 'w') return;
-    if (IsGalphaLine(line)) {
-      TakeGalpha(line);
+    // The three keys begin with "wp_" and then "g" or "p": most lines are
+    // passed over on their first or fourth byte.
+    if (line.size() < 4 || FoldByte(line[0]) != 'w') return;
+    const char fourth = FoldByte(line[3]);
+    if (fourth == 'g') {
+      if (IsGalphaLine(line)) TakeGalpha(line);
       return;
     }
+    if (fourth != 'p') return;
     Position position;
     if (ReadPositionLine(line, &position)) {
       pending_.position = position;

@@ -5,10 +5,6 @@
 namespace vantrel {
 namespace {
 
-bool SameValue(const StretchValue& a, const StretchValue& b) {
-  return a.has_value == b.has_value && (!a.has_value || a.value == b.value);
-}
-
 Stretch StartStretch(const StretchValue& v, std::size_t index) {
   Stretch s;
   s.first = s.last = index;
@@ -41,33 +37,53 @@ void Join(const Stretch& next, std::size_t weight, std::size_t next_weight, Stre
 
 }  // namespace
 
+bool SameValue(const StretchValue& a, const StretchValue& b) {
+  return a.has_value == b.has_value && (!a.has_value || a.value == b.value);
+}
+
+StretchMerger::StretchMerger(std::size_t runs, std::size_t limit)
+    : group_(limit == 0 || runs <= limit ? 1 : (runs + limit - 1) / limit) {}
+
+bool StretchMerger::Add(const StretchValue& value, Stretch* done) {
+  const bool new_run = index_ == 0 || !SameValue(last_, value);
+  const std::size_t weight = static_cast<std::size_t>(value.has_value);
+  bool completed = false;
+  if (new_run && runs_in_current_ == group_) {
+    *done = current_;
+    completed = true;
+    runs_in_current_ = 0;
+  }
+  if (new_run && runs_in_current_++ == 0) {
+    current_ = StartStretch(value, index_);
+    weight_ = weight;
+  } else {
+    Join(StartStretch(value, index_), weight_, weight, &current_);
+    weight_ += weight;
+  }
+  last_ = value;
+  ++index_;
+  return completed;
+}
+
+bool StretchMerger::Finish(Stretch* done) {
+  if (runs_in_current_ == 0) return false;
+  *done = current_;
+  runs_in_current_ = 0;
+  return true;
+}
+
 std::vector<Stretch> MergeStretches(const std::vector<StretchValue>& values, std::size_t limit) {
-  std::size_t runs = 0;  // of neighbours of equal value
+  std::size_t runs = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i == 0 || !SameValue(values[i - 1], values[i])) ++runs;
   }
-  const std::size_t group = limit == 0 || runs <= limit ? 1 : (runs + limit - 1) / limit;
+  StretchMerger merger(runs, limit);
   std::vector<Stretch> stretches;
-  stretches.reserve(group == 1 ? runs : limit);
-  Stretch current;
-  std::size_t runs_in_current = 0;
-  std::size_t weight = 0;  // waypoints with a value in `current`
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const bool new_run = i == 0 || !SameValue(values[i - 1], values[i]);
-    const std::size_t next_weight = static_cast<std::size_t>(values[i].has_value);
-    if (new_run && runs_in_current == group) {
-      stretches.push_back(current);
-      runs_in_current = 0;
-    }
-    if (new_run && runs_in_current++ == 0) {
-      current = StartStretch(values[i], i);
-      weight = next_weight;
-      continue;
-    }
-    Join(StartStretch(values[i], i), weight, next_weight, &current);
-    weight += next_weight;
+  Stretch done;
+  for (const StretchValue& value : values) {
+    if (merger.Add(value, &done)) stretches.push_back(done);
   }
-  if (runs_in_current > 0) stretches.push_back(current);
+  if (merger.Finish(&done)) stretches.push_back(done);
   return stretches;
 }
 

@@ -28,6 +28,34 @@ struct Stretch {
   std::uint64_t last_line = 0;
 };
 
+// Whether two neighbours are drawn as one: equal values, or both none.
+bool SameValue(const StretchValue& a, const StretchValue& b);
+
+// Joins the stretches of neighbours of equal value, taking the values one
+// by one: given the number of runs of equal neighbours the values make,
+// it joins runs further in groups when there are more than `limit`, as few
+// to a group as keep the count within `limit`. Holds no list.
+class StretchMerger {
+ public:
+  StretchMerger(std::size_t runs, std::size_t limit);
+
+  // Takes the next value; sets `*done` and returns true when that completes
+  // the stretch before it.
+  bool Add(const StretchValue& value, Stretch* done);
+
+  // After the last value: sets `*done` to the last stretch, if any.
+  bool Finish(Stretch* done);
+
+ private:
+  std::size_t group_;
+  std::size_t index_ = 0;
+  std::size_t runs_in_current_ = 0;
+  std::size_t weight_ = 0;  // waypoints with a value in `current_`
+  StretchValue last_;
+  Stretch current_;
+};
+
+// StretchMerger over a whole list.
 // Joins neighbours of equal value (or both without one) into one stretch.
 // When more than `limit` stretches remain, joins them further in groups of
 // neighbours, as few to a group as keep the count within `limit`.

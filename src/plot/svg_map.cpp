@@ -82,24 +82,35 @@ void WriteStretch(const PlotModel& model, const MapFrame& frame,
     line->append(" stroke=\"#b03030\" stroke-width=\"2\" stroke-dasharray=\"5 4\"");
   }
   // The title holds only numbers and words of the tool's own.
-  line->append("><title>").append(StretchTitle(model, drawn, s)).append("</title></path>");
+  line->append("><title>");
+  AppendStretchTitle(model, drawn, s, line);
+  line->append("</title></path>");
+}
+
+StretchValue ValueOf(const PlotModel& model, const PlotWaypoint& w) {
+  return StretchValue{model.HasShown(w), model.Shown(w), w.line};
 }
 
 void WriteGroove(const PlotModel& model, const MapFrame& frame,
                  const std::vector<std::size_t>& drawn, LineWriter& out) {
-  std::vector<StretchValue> values;
-  values.reserve(drawn.size());
-  for (std::size_t k : drawn) {
-    const PlotWaypoint& w = model.racing[k];
-    values.push_back(StretchValue{model.HasShown(w), model.Shown(w), w.line});
+  std::size_t runs = 0;
+  for (std::size_t k = 0; k < drawn.size(); ++k) {
+    const StretchValue value = ValueOf(model, model.racing[drawn[k]]);
+    if (k == 0 || !SameValue(ValueOf(model, model.racing[drawn[k - 1]]), value)) ++runs;
   }
-  const std::vector<Stretch> stretches = MergeStretches(values, kMostStretches);
   out.WriteLine(
       "<g fill=\"none\" stroke=\"#262626\" stroke-width=\"5\" "
       "stroke-linejoin=\"round\">");
+  StretchMerger merger(runs, kMostStretches);
+  Stretch done;
   std::string line;
-  for (const Stretch& s : stretches) {
-    WriteStretch(model, frame, drawn, s, &line);
+  for (std::size_t k : drawn) {
+    if (!merger.Add(ValueOf(model, model.racing[k]), &done)) continue;
+    WriteStretch(model, frame, drawn, done, &line);
+    out.WriteLine(line);
+  }
+  if (merger.Finish(&done)) {
+    WriteStretch(model, frame, drawn, done, &line);
     out.WriteLine(line);
   }
   out.WriteLine("</g>");
@@ -109,34 +120,53 @@ void WriteGroove(const PlotModel& model, const MapFrame& frame,
 
 namespace {
 
-std::string Range(std::uint64_t first, std::uint64_t last) {
-  return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+// Appends "12" or "12-15".
+void AppendRange(std::uint64_t first, std::uint64_t last, std::string* out) {
+  AppendInteger(first, out);
+  if (last == first) return;
+  out->push_back('-');
+  AppendInteger(last, out);
 }
 
-// "line 412" or "lines 410-415"; for waypoints without a line, their
-// places on the racing line.
-std::string Where(const std::vector<std::size_t>& drawn, const Stretch& s) {
+// Appends "line 412" or "lines 410-415"; for waypoints without a line,
+// their places on the racing line.
+void AppendWhere(const std::vector<std::size_t>& drawn, const Stretch& s, std::string* out) {
   if (s.first_line != 0) {
-    return (s.first_line == s.last_line ? "line " : "lines ") + Range(s.first_line, s.last_line);
+    out->append(s.first_line == s.last_line ? "line " : "lines ");
+    AppendRange(s.first_line, s.last_line, out);
+    return;
   }
   const std::uint64_t first = drawn[s.first] + 1;
   const std::uint64_t last = drawn[s.last] + 1;
-  return (first == last ? "racing-line waypoint " : "racing-line waypoints ") + Range(first, last);
+  out->append(first == last ? "racing-line waypoint " : "racing-line waypoints ");
+  AppendRange(first, last, out);
 }
 
 }  // namespace
 
-std::string StretchTitle(const PlotModel& model, const std::vector<std::size_t>& drawn,
-                         const Stretch& s) {
-  std::string title = Where(drawn, s) + ": ";
-  if (!s.has_value) return title + "no value";
-  title += ValueText(s.low);
-  if (s.high != s.low) return title + " to " + ValueText(s.high);
-  const PlotWaypoint& w = model.racing[drawn[s.first]];
-  if (s.first == s.last && w.changed) {
-    title += w.has_old ? " (now " + ValueText(w.old_value) + ")" : " (now no value)";
+void AppendStretchTitle(const PlotModel& model, const std::vector<std::size_t>& drawn,
+                        const Stretch& s, std::string* out) {
+  AppendWhere(drawn, s, out);
+  out->append(": ");
+  if (!s.has_value) {
+    out->append("no value");
+    return;
   }
-  return title;
+  AppendValueText(s.low, out);
+  if (s.high != s.low) {
+    out->append(" to ");
+    AppendValueText(s.high, out);
+    return;
+  }
+  const PlotWaypoint& w = model.racing[drawn[s.first]];
+  if (s.first != s.last || !w.changed) return;
+  if (!w.has_old) {
+    out->append(" (now no value)");
+    return;
+  }
+  out->append(" (now ");
+  AppendValueText(w.old_value, out);
+  out->push_back(')');
 }
 
 MapFrame FitMap(const PlotModel& model, double left, double top, double width, double max_height) {

@@ -33,10 +33,10 @@ struct MapFrame {
 // Fits every position of the model into `width` and at most `max_height`.
 MapFrame FitMap(const PlotModel& model, double left, double top, double width, double max_height);
 
-// The tooltip of a stretch of the groove; `drawn` maps the stretch's
-// indices to the model's racing-line waypoints.
-std::string StretchTitle(const PlotModel& model, const std::vector<std::size_t>& drawn,
-                         const Stretch& s);
+// Appends the tooltip of a stretch of the groove; `drawn` maps the
+// stretch's indices to the model's racing-line waypoints.
+void AppendStretchTitle(const PlotModel& model, const std::vector<std::size_t>& drawn,
+                        const Stretch& s, std::string* out);
 
 // Writes the map: the racing line as a ribbon with the groove over it,
 // the other paths, the start and the "line n" labels.

@@ -71,41 +71,65 @@ void AppendEscaped(std::string_view text, std::string* out) {
   }
 }
 
+namespace {
+
+// Writes the digits of `value` to end just before `end`; returns where
+// they start.
+char* DigitsBefore(char* end, std::uint64_t value) {
+  do {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  return end;
+}
+
+// The general conversion, for what the quick one does not take.
+void AppendNumberSlowly(double value, int decimals, std::string* out) {
+  char buffer[400];
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  if (text.find('.') != std::string_view::npos) {
+    while (text.back() == '0') text.remove_suffix(1);
+    if (text.back() == '.') text.remove_suffix(1);
+  }
+  out->append(text == "-0" ? "0" : text);
+}
+
+}  // namespace
+
 void AppendNumber(double value, int decimals, std::string* out) {
+  static constexpr std::uint64_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
   if (!std::isfinite(value)) value = 0;
-  static constexpr double kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
   const double scaled =
-      decimals >= 0 && decimals <= 6 ? std::nearbyint(value * kScales[decimals]) : 0;
-  if (decimals < 0 || decimals > 6 || std::abs(scaled) >= 1e15) {
-    // Beyond what the picture needs quickly: the general conversion.
-    char buffer[400];
-    auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    if (text.find('.') != std::string_view::npos) {
-      while (text.back() == '0') text.remove_suffix(1);
-      if (text.back() == '.') text.remove_suffix(1);
-    }
-    out->append(text == "-0" ? "0" : text);
+      decimals >= 0 && decimals <= 6 ? value * static_cast<double>(kScales[decimals]) : 1e300;
+  if (!(std::abs(scaled) < 1e15)) {
+    AppendNumberSlowly(value, decimals, out);
     return;
   }
-  // The digits of the scaled whole number, the point put in, trailing zeros
-  // of the fraction left out.
-  std::uint64_t digits = static_cast<std::uint64_t>(std::abs(scaled));
-  char buffer[32];
+  // Rounded half away from zero: a cast is far cheaper than a rounding call.
+  const auto rounded = static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+  const std::uint64_t size = static_cast<std::uint64_t>(rounded < 0 ? -rounded : rounded);
+  const std::uint64_t scale = kScales[decimals];
+  std::uint64_t fraction = size % scale;
+  char buffer[40];
   char* end = buffer + sizeof buffer;
   char* start = end;
-  int place = 0;
-  bool fraction_shown = false;
-  for (; digits > 0 || place <= decimals; ++place) {
-    const char digit = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-    if (place < decimals && !fraction_shown && digit == '0') continue;
-    if (place < decimals) fraction_shown = true;
-    if (place == decimals && fraction_shown) *--start = '.';
-    *--start = digit;
+  if (fraction != 0) {
+    int digits = decimals;
+    for (; fraction % 10 == 0; fraction /= 10) --digits;
+    for (; digits > 0; --digits, fraction /= 10) *--start = static_cast<char>('0' + fraction % 10);
+    *--start = '.';
   }
-  if (scaled < 0) *--start = '-';
+  start = DigitsBefore(start, size / scale);
+  if (rounded < 0) *--start = '-';
+  out->append(start, static_cast<std::size_t>(end - start));
+}
+
+void AppendInteger(std::uint64_t value, std::string* out) {
+  char buffer[24];
+  char* end = buffer + sizeof buffer;
+  char* start = DigitsBefore(end, value);
   out->append(start, static_cast<std::size_t>(end - start));
 }
 

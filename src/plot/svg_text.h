@@ -2,6 +2,7 @@
 #define VANTREL_PLOT_SVG_TEXT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,9 +13,13 @@ namespace vantrel {
 // control characters XML does not allow, become U+FFFD.
 void AppendEscaped(std::string_view text, std::string* out);
 
-// Appends `value` with at most `decimals` digits after the point, trailing
-// zeros dropped, "." as the point whatever the locale.
+// Appends `value` with at most `decimals` digits after the point, rounded
+// half away from zero, trailing zeros dropped, "." as the point whatever the
+// locale. Quick for the numbers of a picture.
 void AppendNumber(double value, int decimals, std::string* out);
+
+// Appends `value` in decimal digits.
+void AppendInteger(std::uint64_t value, std::string* out);
 
 // Appends the points of an SVG polyline or path as "x,y" pairs separated by
 // blanks, to one decimal, leaving out a point that lies within a tenth of a
