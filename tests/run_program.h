@@ -43,7 +43,10 @@ std::string VantrelBinary();
 // away: for tests that stop it part-way.
 class StartedVantrel {
  public:
-  StartedVantrel(const std::string& working_dir, const std::vector<std::string>& args);
+  // The signals in `ignored_signals` are ignored in the program, as a
+  // shell's "nohup" or a background job leaves them (POSIX only).
+  StartedVantrel(const std::string& working_dir, const std::vector<std::string>& args,
+                 const std::vector<int>& ignored_signals = {});
   ~StartedVantrel();  // waits for the program
   StartedVantrel(const StartedVantrel&) = delete;
   StartedVantrel& operator=(const StartedVantrel&) = delete;

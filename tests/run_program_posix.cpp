@@ -49,6 +49,25 @@ void PrepareChild(const RunOptions& options) {
   if (options.memory_limit > 0) Limit(RLIMIT_AS, options.memory_limit);
 }
 
+// Changes to `path` one part at a time where it is too long for chdir(2)
+// at once, as a shell's "cd" does.
+bool ChangeDirectory(const std::string& path) {
+  if (::chdir(path.c_str()) == 0) return true;
+  if (errno != ENAMETOOLONG) return false;
+  std::string::size_type start = 0;
+  if (path[0] == '/') {
+    if (::chdir("/") != 0) return false;
+    start = 1;
+  }
+  while (start < path.size()) {
+    std::string::size_type end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start && ::chdir(path.substr(start, end - start).c_str()) != 0) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 int StdoutFlags(const RunOptions& options) {
   return O_WRONLY | O_CREAT | (options.append_stdout ? O_APPEND : O_TRUNC);
 }
@@ -79,7 +98,7 @@ RunResult RunVantrel(const RunOptions& options) {
     ::close(out_pipe[0]);
     ::close(err_pipe[0]);
     PrepareChild(options);
-    if (!options.working_dir.empty() && ::chdir(options.working_dir.c_str()) != 0) ::_exit(126);
+    if (!options.working_dir.empty() && !ChangeDirectory(options.working_dir)) ::_exit(126);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
@@ -132,8 +151,8 @@ RunResult RunVantrel(const RunOptions& options) {
   return result;
 }
 
-StartedVantrel::StartedVantrel(const std::string& working_dir,
-                               const std::vector<std::string>& args) {
+StartedVantrel::StartedVantrel(const std::string& working_dir, const std::vector<std::string>& args,
+                               const std::vector<int>& ignored_signals) {
   std::vector<std::string> words = args;
   words.insert(words.begin(), VantrelBinary());
   std::vector<char*> argv;
@@ -146,7 +165,8 @@ StartedVantrel::StartedVantrel(const std::string& working_dir,
     ::dup2(null, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
     DefaultSignals();
-    if (!working_dir.empty() && ::chdir(working_dir.c_str()) != 0) ::_exit(126);
+    for (int signal_number : ignored_signals) ::signal(signal_number, SIG_IGN);
+    if (!working_dir.empty() && !ChangeDirectory(working_dir)) ::_exit(126);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }

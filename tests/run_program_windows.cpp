@@ -140,8 +140,8 @@ RunResult RunVantrel(const RunOptions& options) {
 // are 0 to 3.
 constexpr UINT kKilledExitCode = 0xDEAD;
 
-StartedVantrel::StartedVantrel(const std::string& working_dir,
-                               const std::vector<std::string>& args) {
+StartedVantrel::StartedVantrel(const std::string& working_dir, const std::vector<std::string>& args,
+                               const std::vector<int>&) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   Handle null_device(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -103,25 +104,45 @@ TEST(WindowsSharingTest, AiwFileHeldOpenByAnotherProgramIsLeftUntouched) {
 }
 
 TEST(WindowsSharingTest, AMomentaryHoldDoesNotStopTheWriteBack) {
-  // A virus scanner opens a new file for a moment, as this thread does:
-  // the move over the AIW file waits for it rather than failing.
+  // A virus scanner opens a file for a moment, as this thread does once the
+  // temporary file appears: the move over the AIW file waits for it rather
+  // than failing. (The retries themselves are unit-tested; this shows that
+  // the built program makes them.)
   ScopedTempDir dir;
   const std::string aiw = dir.File("track.aiw");
-  WriteFile(aiw, kAiw);
-  WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
-  HANDLE held = ::CreateFileW(Wide(aiw).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  std::thread release([held] {
+  std::string values;
+  const std::string track = Track(200000, &values);  // 7 MB
+  WriteFile(aiw, track);
+  WriteFile(dir.File("values.txt"), "0.5\r\n");
+  bool held = false;
+  std::thread hold([&] {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < give_up) {
+      const Names names = dir.Names();
+      if (std::any_of(names.begin(), names.end(), [](const std::string& name) {
+            return name.find(".vantrel-tmp-") != std::string::npos;
+          })) {
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    HANDLE handle =
+        ::CreateFileW(Wide(aiw).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    held = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    ::CloseHandle(held);
+    ::CloseHandle(handle);
   });
   RunResult result = RunVantrel({dir.File("values.txt"), aiw});
-  release.join();
+  hold.join();
 
+  EXPECT_TRUE(held);
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(ReadFile(aiw), kAiwRewritten);
+  EXPECT_EQ(
+      ReadFile(aiw).rfind("wp_galpha=(0.5000)\r\nwp_ptrs=(0,1,-1,0)\r\nwp_ptrs=(1,1,-1,0)\r\n", 0),
+      0u);
   EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
 }
 
