@@ -139,7 +139,7 @@ TEST(WindowsSharingTest, AMomentaryHoldDoesNotStopTheWriteBack) {
 
   EXPECT_TRUE(held);
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, "vantrel: 1 value for 200000 racing-line waypoints\n");
   EXPECT_EQ(
       ReadFile(aiw).rfind("wp_galpha=(0.5000)\r\nwp_ptrs=(0,1,-1,0)\r\nwp_ptrs=(1,1,-1,0)\r\n", 0),
       0u);

@@ -137,6 +137,27 @@ TEST(WindowsFileNameTest, PathsLongerThanMaxPathWorkInBothUsages) {
   }
 }
 
+TEST(WindowsFileNameTest, NamesAsLongAsTheSystemAllowsWorkInBothUsages) {
+  // 250 and 255 characters: a temporary file's name beside them must be
+  // cut short to fit in 255.
+  ScopedTempDir dir;
+  const std::string aiw = std::string(246, 'a') + ".aiw";
+  const std::string values = std::string(251, 'v') + ".txt";
+  WriteFile(dir.File(aiw), kAiw);
+  RunOptions options;
+  options.args = {aiw, values};
+  options.working_dir = Utf8(dir.path());
+  RunResult result = RunVantrel(options);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(ReadFile(dir.File(values)), CrLf({"0.2500", "0.7500"}));
+  WriteFile(dir.File(values), "0.125\r\n1\r\n");
+  options.args = {values, aiw};
+  result = RunVantrel(options);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(ReadFile(dir.File(aiw)), kAiwRewritten);
+  EXPECT_EQ(dir.Names(), (Names{aiw, values}));
+}
+
 TEST(WindowsFileNameTest, EverySpellingOfTheAiwFileIsRefusedAsValuesPath) {
   ScopedTempDir dir;
   std::filesystem::create_directory(dir.path() / "sub");

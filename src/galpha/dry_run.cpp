@@ -6,6 +6,7 @@
 #include "galpha/line_writer.h"
 #include "galpha/usage_files.h"
 #include "galpha/value_text.h"
+#include "galpha/write_galpha.h"
 
 namespace vantrel {
 namespace {
@@ -75,8 +76,8 @@ Status DryRunGalpha(Env& env, const std::string& values_path, const std::string&
   if (!status.ok()) return status.Described("cannot write");
   if (values.values.size() != track.racing.size()) {
     // As the write-back warns.
-    env.WriteStandardError("vantrel: " + std::to_string(values.values.size()) + " values for " +
-                           std::to_string(track.racing.size()) + " racing-line waypoints\n");
+    env.WriteStandardError("vantrel: " + CountMismatch(values.values.size(), track.racing.size()) +
+                           "\n");
   }
   return Status::Ok();
 }

@@ -36,15 +36,14 @@ Status CheckRegularAiwFile(Env& env, const std::string& path) {
                 FileMessage("refusing to rewrite the AIW file", path, "it is not a regular file"));
 }
 
-// "1 value for 2 racing-line waypoints".
+}  // namespace
+
 std::string CountMismatch(std::size_t values, std::uint64_t waypoints) {
   std::string text = std::to_string(values);
   text.append(values == 1 ? " value for " : " values for ");
   text.append(std::to_string(waypoints)).append(" racing-line waypoints");
   return text;
 }
-
-}  // namespace
 
 Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path) {
   std::vector<float> values;

@@ -1,6 +1,8 @@
 #ifndef VANTREL_GALPHA_WRITE_GALPHA_H_
 #define VANTREL_GALPHA_WRITE_GALPHA_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "env/env.h"
@@ -21,6 +23,10 @@ namespace vantrel {
 // of values that differs from the count of racing-line waypoints is warned
 // about on standard error.
 Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path);
+
+// The warning for a count of values that differs from the count of
+// racing-line waypoints: "1 value for 2 racing-line waypoints".
+std::string CountMismatch(std::size_t values, std::uint64_t waypoints);
 
 }  // namespace vantrel
 
