@@ -1,12 +1,15 @@
 # Install rules and release archives: a .tar.gz and a .deb on Linux, a .zip
-# on Windows, each holding the program, the README and the example track.
+# on Windows, each holding the program, its documentation and the example
+# track.
 
 include(GNUInstallDirs)
 
 if(WIN32)
-  # A flat folder: vantrel.exe beside its README, as Windows users expect.
+  # A flat folder, unzipped where the user likes: vantrel.exe beside the
+  # user's guide, a text file with CR LF line ends for Notepad.
+  configure_file(doc/windows-guide.txt README.txt @ONLY NEWLINE_STYLE CRLF)
   install(TARGETS vantrel RUNTIME DESTINATION .)
-  install(FILES README.md DESTINATION .)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
   install(FILES examples/sample.aiw DESTINATION examples)
 else()
   install(TARGETS vantrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -37,6 +40,9 @@ set(CPACK_SOURCE_GENERATOR "")
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME windows-x86_64)
+  # Entries at the root of the .zip, so that unzipping it to a folder puts
+  # vantrel.exe in that folder.
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   set(CPACK_GENERATOR TGZ DEB)
   string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" CPACK_SYSTEM_NAME)

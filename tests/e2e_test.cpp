@@ -62,6 +62,12 @@ void ExpectOneLineError(const RunResult& result, const std::string& path) {
 
 class EndToEndTest : public ScratchFolderTest {};
 
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
 TEST_F(EndToEndTest, AnswersArgumentsThatSelectNoUsage) {
   // Which arguments select which usage is the unit tests' table; this shows
   // that the built program hands its arguments over and exits with the
@@ -76,11 +82,21 @@ TEST_F(EndToEndTest, AnswersArgumentsThatSelectNoUsage) {
   EXPECT_EQ(result.exit_status, 2);
   EXPECT_EQ(result.out, kExpectedUsage);
   ExpectOneLineError(result, "values.txt");
+
+  if (!kWindows) {
+    // "/?" is the help on Windows only; elsewhere it is a path.
+    result = Run({"/?"});
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.out, kExpectedUsage);
+    ExpectOneLineError(result, "/?");
+  }
   EXPECT_EQ(Names(), (std::vector<std::string>{"values.txt"}));
 }
 
 TEST_F(EndToEndTest, HelpPrintsTheUsageTextAndThenTheOptions) {
-  for (const char* help : {"--help", "-h"}) {
+  std::vector<std::string> words = {"--help", "-h"};
+  if (kWindows) words.push_back("/?");
+  for (const std::string& help : words) {
     RunResult result = Run({help});
     EXPECT_EQ(result.exit_status, 0) << help;
     EXPECT_EQ(result.out.rfind(kExpectedUsage + "\r\nOptions", 0), 0u) << help << result.out;

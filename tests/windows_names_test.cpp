@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "env/utf16.h"
+#include "env/windows_error.h"
 
 #include "fixtures.h"
 #include "run_program.h"
@@ -209,7 +210,7 @@ TEST(WindowsCommandLineTest, ArgumentsWithBlanksAndQuotesArriveWhole) {
   RunResult folder = RunVantrel({aiw, dir.File("my folder") + "\\"});
   EXPECT_EQ(folder.exit_status, 1);
   EXPECT_EQ(folder.err, "vantrel: cannot open values file for writing: '" + dir.File("my folder") +
-                            "\\': Is a directory\n");
+                            "\\': " + SystemErrorText(336, ERROR_ACCESS_DENIED) + "\n");
 }
 TEST(WindowsCommandLineTest, WildcardsAreNotExpanded) {
   // Expanded, "*.aiw" would become "a.aiw b.aiw": the values of one AIW

@@ -7,7 +7,16 @@ namespace {
 
 constexpr std::string_view kAiwExtension = "aiw";
 
-bool IsHelpWord(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+#ifdef _WIN32
+// Windows programs answer "/?" with their help, and cmd users type it.
+constexpr bool kSlashQuestionMarkIsHelp = true;
+#else
+constexpr bool kSlashQuestionMarkIsHelp = false;  // a path, like any other
+#endif
+
+bool IsHelpWord(std::string_view arg) {
+  return arg == "--help" || arg == "-h" || (kSlashQuestionMarkIsHelp && arg == "/?");
+}
 
 Status Refuse(std::string_view arg, std::string_view reason) {
   return Status::NoUsage(FileMessage("cannot use the options", arg, reason));

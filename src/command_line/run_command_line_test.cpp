@@ -38,6 +38,12 @@ TEST(GetFileExtensionTest, IsTheFoldedTextAfterTheLastPoint) {
 
 // What a row of the selection table must leave behind; each row that runs a
 // usage shows which one ran by its output.
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
 struct SelectionCase {
   std::vector<std::string> args;
   int status;
@@ -57,6 +63,8 @@ TEST(RunMainTest, SelectsTheUsageFromTheExtensions) {
       {{}, 0, usage, "", "", ""},
       {{"--help"}, 0, help, "", "", ""},
       {{"-h"}, 0, help, "", "", ""},
+      // "/?" is the help on Windows, and a path elsewhere.
+      {{"/?"}, kWindows ? 0 : 2, kWindows ? help : usage, "", "", kWindows ? "" : "/?"},
       {{"track.AIW"}, 0, "0.25\r\n", "", "", ""},
       {{"track.aiw", "values.aiw"}, 0, "", "values.aiw", "0.25\r\n", ""},
       {{"track.aiw", "values.txt", "extra"}, 0, "", "values.txt", "0.25\r\n", ""},

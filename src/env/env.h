@@ -149,6 +149,10 @@ class Env {
   virtual void WriteStandardError(std::string_view text) = 0;
 };
 
+// The system's own words for a folder where a file was wanted ("Is a
+// directory" on POSIX systems).
+std::string FolderReason();
+
 }  // namespace vantrel
 
 #endif  // VANTREL_ENV_ENV_H_

@@ -441,6 +441,8 @@ Status PosixEnv::OpenFolderOf(const std::string& path, std::unique_ptr<Folder>* 
 
 }  // namespace
 
+std::string FolderReason() { return std::strerror(EISDIR); }
+
 Env& Env::Default() {
   static PosixEnv env;
   return env;

@@ -28,8 +28,12 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-const char kFolderReason[] = "Is a directory";
-const char kReadOnlyReason[] = "The file is read-only.";
+// ERROR_DIRECTORY_NOT_SUPPORTED, which MinGW-w64's headers lack.
+constexpr DWORD kDirectoryNotSupported = 336;
+
+// The system's words for a read-only file where a file to write was
+// wanted; where it has none, what Windows itself reports then.
+std::string ReadOnlyReason() { return SystemErrorText(ERROR_FILE_READ_ONLY, ERROR_ACCESS_DENIED); }
 
 Status Failed(Code code, const std::string& path, DWORD error) {
   return Status::System(code, path, SystemErrorText(error));
@@ -48,7 +52,7 @@ Status WriteAll(HANDLE handle, std::string_view data, const std::string& path) {
     if (!::WriteFile(handle, data.data(), chunk, &written, nullptr)) {
       return Failed(Code::kWriteFailed, path, ::GetLastError());
     }
-    if (written == 0) return Status::System(Code::kWriteFailed, path, "nothing was written");
+    if (written == 0) return Failed(Code::kWriteFailed, path, ERROR_WRITE_FAULT);
     data.remove_prefix(written);
   }
   return Status::Ok();
@@ -282,7 +286,7 @@ Status WindowsFolder::CheckWritable(const std::string& name) {
   ::CloseHandle(handle);
   // Windows itself refuses to open a read-only file for writing; Wine run
   // as root does not, so the attribute is checked as well.
-  if (read_only) return Status::System(Code::kOpenFailed, Shown(name), kReadOnlyReason);
+  if (read_only) return Status::System(Code::kOpenFailed, Shown(name), ReadOnlyReason());
   return Status::Ok();
 }
 
@@ -366,7 +370,7 @@ class WindowsEnv final : public Env {
     if (handle == INVALID_HANDLE_VALUE) {
       DWORD error = ::GetLastError();
       // Windows reports a folder only as access denied.
-      if (IsFolder(wide)) return Status::System(Code::kOpenFailed, path, kFolderReason);
+      if (IsFolder(wide)) return Status::System(Code::kOpenFailed, path, FolderReason());
       return Failed(Code::kOpenFailed, path, error);
     }
     *file = std::make_unique<WindowsInputFile>(handle, path);
@@ -392,7 +396,7 @@ class WindowsEnv final : public Env {
     std::wstring::size_type separator = real.find_last_of(L"\\\\/");
     std::wstring prefix = separator == std::wstring::npos ? L"" : real.substr(0, separator + 1);
     *name = Narrow(real.substr(prefix.size()));
-    if (name->empty()) return Status::System(Code::kOpenFailed, path, kFolderReason);
+    if (name->empty()) return Status::System(Code::kOpenFailed, path, FolderReason());
     if (!prefix.empty() && ::GetFileAttributesW(prefix.c_str()) == INVALID_FILE_ATTRIBUTES) {
       return Failed(Code::kCreateFailed, path, ::GetLastError());
     }
@@ -443,6 +447,11 @@ void WindowsEnv::WriteStandardError(std::string_view text) {
 }
 
 }  // namespace
+
+std::string FolderReason() {
+  // Where the system has no words for it, what Windows itself reports then.
+  return SystemErrorText(kDirectoryNotSupported, ERROR_ACCESS_DENIED);
+}
 
 Env& Env::Default() {
   static WindowsEnv env;

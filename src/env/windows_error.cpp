@@ -8,7 +8,10 @@
 
 namespace vantrel {
 
-std::string SystemErrorText(unsigned long error) {
+namespace {
+
+// The system's one-line text for `error`; empty when it has none.
+std::string FindSystemText(unsigned long error) {
   wchar_t* buffer = nullptr;
   DWORD length = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -21,8 +24,20 @@ std::string SystemErrorText(unsigned long error) {
   }
   std::replace(text.begin(), text.end(), L'\r', L' ');
   std::replace(text.begin(), text.end(), L'\n', L' ');
-  if (text.empty()) return "error " + std::to_string(error);
   return Narrow(text);
+}
+
+}  // namespace
+
+std::string SystemErrorText(unsigned long error) {
+  std::string text = FindSystemText(error);
+  if (text.empty()) return "error " + std::to_string(error);
+  return text;
+}
+
+std::string SystemErrorText(unsigned long error, unsigned long fallback) {
+  std::string text = FindSystemText(error);
+  return text.empty() ? SystemErrorText(fallback) : text;
 }
 
 }  // namespace vantrel

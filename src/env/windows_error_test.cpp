@@ -15,6 +15,9 @@ TEST(SystemErrorTextTest, IsOneLineOfTheSystemsText) {
   EXPECT_NE(text.back(), ' ') << text;
   // A code the system has no text for still says which it was.
   EXPECT_EQ(SystemErrorText(0x2FFFFFFFul), "error 805306367");
+  // Where it has none, the fallback's text stands in.
+  EXPECT_EQ(SystemErrorText(0x2FFFFFFFul, kFileNotFound), text);
+  EXPECT_EQ(SystemErrorText(kFileNotFound, 0x2FFFFFFFul), text);
 }
 
 }  // namespace

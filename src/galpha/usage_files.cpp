@@ -11,8 +11,6 @@ namespace {
 
 using Code = Status::Code;
 
-constexpr std::string_view kFolderReason = "Is a directory";
-
 // Renames `from` over `to`. A virus scanner or an indexer that has just
 // opened either file makes the rename fail for a moment on Windows, so one
 // refused because the file is in use is tried again: six tries, with waits
@@ -114,7 +112,7 @@ Status ReplacedFile::Open(bool must_exist) {
   if (!status.ok()) return Told(status, cannot_open, path_);
   switch (facts_.type) {
     case FileFacts::Type::kFolder:
-      return Status(Code::kOpenFailed, FileMessage(cannot_open, path_, kFolderReason));
+      return Status(Code::kOpenFailed, FileMessage(cannot_open, path_, FolderReason()));
     case FileFacts::Type::kOther:
       status = env_.OpenDevice(path_, &direct_);
       return status.ok() ? status : Told(status, cannot_open, path_);

@@ -98,10 +98,10 @@ void PrintWarnings(Env& env, const std::string& path, const ValuesRead& read) {
   for (const std::string& warning : read.warnings) {
     env.WriteStandardError("vantrel: " + warning + "\n");
   }
-  if (read.ignored > read.warnings.size()) {
-    env.WriteStandardError("vantrel: " + ShownText(path) + ": " +
-                           std::to_string(read.ignored - read.warnings.size()) +
-                           " more lines ignored\n");
+  const std::uint64_t more = read.ignored - read.warnings.size();
+  if (more > 0) {
+    env.WriteStandardError("vantrel: " + ShownText(path) + ": " + std::to_string(more) +
+                           (more == 1 ? " more line" : " more lines") + " ignored\n");
   }
 }
 
