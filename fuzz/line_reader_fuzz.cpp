@@ -9,11 +9,6 @@
 // input gives no line, "\n" gives one empty line, and a lone CR, also one at
 // the very end of the input, stays in its line as text. No delivered line
 // contains LF, and the reader ends without an error.
-//
-// With its line end as read, each line is the line followed by "", "\n" or
-// "\r\n", and these joined give back the input exactly. Between two calls of
-// the hook set by SetBeforeRead, the lines with their ends lie next to each
-// other in memory and still read as they did when they were delivered.
 
 #include <cstddef>
 #include <cstdint>
@@ -61,36 +56,6 @@ void Check(std::string_view input, std::size_t chunk, std::size_t block) {
   if (joined != Expected(input)) std::abort();
 }
 
-// Reads the input with ForEachLine and checks the lines with their ends and
-// the runs of lines that stay in place between reads.
-void CheckRuns(std::string_view input, std::size_t chunk, std::size_t block) {
-  vantrel::testing::StringInputFile file{std::string(input), chunk};
-  vantrel::LineReader reader(file, block);
-  std::string_view run;    // the lines with their ends since the last read
-  std::string run_copy;    // what they read when they were delivered
-  std::string everything;  // every line with its end
-  reader.SetBeforeRead([&] {
-    if (run != run_copy) std::abort();
-    run = {};
-    run_copy.clear();
-  });
-  reader.ForEachLine([&](std::string_view line) {
-    const std::string_view raw = reader.LineWithEnd();
-    if (raw.substr(0, line.size()) != line) std::abort();
-    const std::string_view end = raw.substr(line.size());
-    if (end != "" && end != "\n" && end != "\r\n") std::abort();
-    if (end == "\n" && !line.empty() && line.back() == '\r') std::abort();
-    if (!run.empty() && run.data() + run.size() != raw.data()) std::abort();
-    run = run.empty() ? raw : std::string_view(run.data(), run.size() + raw.size());
-    run_copy.append(raw);
-    everything.append(raw);
-    return true;
-  });
-  if (!reader.status().ok()) std::abort();
-  if (run != run_copy) std::abort();
-  if (everything != input) std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -104,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
   Check(input, chunk, block);
   Check(input, SIZE_MAX, vantrel::LineReader::kDefaultBlockSize);
-  CheckRuns(input, chunk, block);
-  CheckRuns(input, SIZE_MAX, 64);
+  Check(input, SIZE_MAX, 64);
   return 0;
 }

@@ -28,25 +28,6 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::size_t ReferenceLength(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsDigit(text[i])) ++i;
-  if (i == 0) return 0;
-  if (i < text.size() && text[i] == '.') {
-    for (++i; i < text.size() && IsDigit(text[i]);) ++i;
-  }
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-    std::size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    std::size_t k = j;
-    while (k < text.size() && IsDigit(text[k])) ++k;
-    if (k > j) i = k;
-  }
-  return i;
-}
-
 [[noreturn]] void Fail(const char* what, std::string_view text) {
   std::fprintf(stderr, "law broken: %s\ninput: %s\n", what, vantrel::ShownText(text).c_str());
   std::abort();
@@ -73,18 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckText(bits_value, text);
   }
 
-  const std::size_t length = ReferenceLength(text);
+  const std::string number = vantrel::testing::NumberPrefix(text);
+  const std::size_t length = number.size();
   if (vantrel::ValueNumberLength(text) != length) Fail("length", text);
   float value = -1.0f;
   const bool parsed = vantrel::ParseValueNumber(text, &value);
   if (parsed != (length > 0)) Fail("parsed", text);
   if (!parsed) return 0;
 
-  std::string spelled(text.substr(0, length));
-  for (char& c : spelled) {
-    if (c == 'd' || c == 'D') c = 'e';
-  }
-  const auto expected = static_cast<float>(std::strtod(spelled.c_str(), nullptr));
+  const auto expected = static_cast<float>(std::strtod(number.c_str(), nullptr));
   if (std::memcmp(&value, &expected, sizeof value) != 0) {
     std::fprintf(stderr, "got %a, expected %a\n", static_cast<double>(value),
                  static_cast<double>(expected));

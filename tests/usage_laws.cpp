@@ -33,9 +33,14 @@ bool IsBlank(char c) {
 }
 bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
 
-// The value number at the start of `text` by its grammar, "" when there is
-// none: digits, optionally "." and digits, optionally an exponent letter,
-// an optional sign and at least one digit.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  quoted.append(ShownText(text)).append("'");
+  return quoted;
+}
+
+}  // namespace
+
 std::string NumberPrefix(std::string_view text) {
   std::size_t end = 0;
   while (end < text.size() && IsDigitByte(text[end])) ++end;
@@ -57,14 +62,6 @@ std::string NumberPrefix(std::string_view text) {
   }
   return number;
 }
-
-std::string Quoted(std::string_view text) {
-  std::string quoted = "'";
-  quoted.append(ShownText(text)).append("'");
-  return quoted;
-}
-
-}  // namespace
 
 std::vector<std::string> SplitLines(std::string_view content) {
   std::vector<std::string> lines;

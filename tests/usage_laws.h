@@ -15,6 +15,13 @@
 
 namespace vantrel::testing {
 
+// The value number at the start of `text` by its grammar, "" when there is
+// none: digits, optionally "." and digits, optionally an exponent letter
+// ("e", "E", "d" or "D"), an optional sign and at least one digit. The
+// exponent letter comes back as "e", so that strtod reads it; the length is
+// that of the number in `text`.
+std::string NumberPrefix(std::string_view text);
+
 // The lines of `content` by the reading rules: split at each line feed, a
 // carriage return right before it dropped, a last line without a line feed
 // kept, no line after a final line feed.

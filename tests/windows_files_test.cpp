@@ -19,39 +19,36 @@
 namespace vantrel::testing {
 namespace {
 
-TEST(WindowsAttributeTest, ReadOnlyAiwFileIsRefusedAndLeftUntouched) {
-  ScopedTempDir dir;
-  const std::string aiw = dir.File("track.aiw");
-  WriteFile(aiw, kAiw);
-  WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
-  ScopedAttribute read_only(aiw, FILE_ATTRIBUTE_READONLY);
-  ASSERT_TRUE(read_only.set());
+TEST(WindowsAttributeTest, ReadOnlyFileIsRefusedAndLeftUntouched) {
+  // The AIW file of a write-back, and the values file of an extraction.
+  struct Case {
+    std::string read_only;
+    std::string content;
+    std::vector<std::string> args;
+    std::string what;
+  };
+  const std::vector<Case> cases = {
+      {"track.aiw", kAiw, {"values.txt", "track.aiw"}, "cannot open AIW file for writing"},
+      {"values.txt", "old\r\n", {"track.aiw", "values.txt"}, "cannot open values file for writing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("read-only " + c.read_only);
+    ScopedTempDir dir;
+    WriteFile(dir.File("track.aiw"), kAiw);
+    WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
+    const std::string path = dir.File(c.read_only);
+    WriteFile(path, c.content);
+    ScopedAttribute read_only(path, FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(read_only.set());
 
-  RunResult result = RunVantrel({dir.File("values.txt"), aiw});
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.out, kExpectedUsage);
-  EXPECT_EQ(result.err.rfind("vantrel: cannot open AIW file for writing: '" + aiw + "': ", 0), 0u)
-      << result.err;
-  EXPECT_EQ(ReadFile(aiw), kAiw);
-  EXPECT_NE(Attributes(aiw) & FILE_ATTRIBUTE_READONLY, 0u);
-  EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
-}
-
-TEST(WindowsAttributeTest, ReadOnlyValuesFileIsRefusedAndLeftUntouched) {
-  ScopedTempDir dir;
-  const std::string values = dir.File("values.txt");
-  WriteFile(dir.File("track.aiw"), kAiw);
-  WriteFile(values, "old\r\n");
-  ScopedAttribute read_only(values, FILE_ATTRIBUTE_READONLY);
-  ASSERT_TRUE(read_only.set());
-
-  RunResult result = RunVantrel({dir.File("track.aiw"), values});
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.out, kExpectedUsage);
-  EXPECT_NE(result.err.find("cannot open values file for writing"), std::string::npos)
-      << result.err;
-  EXPECT_EQ(ReadFile(values), "old\r\n");
-  EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
+    RunResult result = RunVantrel({dir.File(c.args[0]), dir.File(c.args[1])});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, kExpectedUsage);
+    EXPECT_EQ(result.err.rfind("vantrel: " + c.what + ": '" + path + "': ", 0), 0u) << result.err;
+    EXPECT_EQ(ReadFile(path), c.content);
+    EXPECT_NE(Attributes(path) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
+  }
 }
 
 TEST(WindowsAttributeTest, HiddenAiwFileStaysHiddenAfterWriteBack) {

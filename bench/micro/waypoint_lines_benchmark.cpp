@@ -33,7 +33,6 @@ void BM_ClassifyLines(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t galpha = 0, racing = 0;
     for (std::string_view line : Lines()) {
-      if (line.empty() || FoldByte(line[0]) != 'w') continue;
       if (IsGalphaLine(line)) {
         ++galpha;
       } else if (ReadPtrsLine(line, &ptrs) && IsRacingLinePtrs(ptrs)) {

@@ -1,4 +1,6 @@
-// The program's entry point: hands the arguments, as UTF-8, to RunMain.
+// The program's entry point: hands the arguments to RunMain, on Windows
+// converted to UTF-8 from the UTF-16 the system gives, elsewhere as the bytes
+// the system gives.
 
 #include <string>
 #include <vector>

@@ -8,6 +8,7 @@
 #include "galpha/dry_run.h"
 #include "galpha/extract_galpha.h"
 #include "galpha/line_writer.h"
+#include "galpha/message_line.h"
 #include "galpha/write_galpha.h"
 #include "plot/plot_galpha.h"
 
@@ -23,7 +24,7 @@ int PrintToStandardOutput(Env& env, std::string_view text, int status) {
   writer.WriteText(text);
   Status written = writer.Flush();
   if (!written.ok()) {
-    env.WriteStandardError("vantrel: " + written.Described("cannot write").message() + "\n");
+    WriteMessageLine(env, written.Described("cannot write").message());
     return kExitIoFailed;
   }
   return status;
@@ -129,7 +130,7 @@ int RunMain(const std::vector<std::string>& args, Env& env) {
     }
   }
   if (status.ok()) return kExitOk;
-  env.WriteStandardError("vantrel: " + status.message() + "\n");
+  WriteMessageLine(env, status.message());
   return AnswerFailure(env, status.code());
 }
 

@@ -30,7 +30,10 @@ void AppendFolded(std::string_view text, std::string* out);
 std::string Folded(std::string_view text);
 
 // Whether folded `text` begins with `lower_key`, which must itself be folded.
-// Compares eight bytes at a time: it runs on every line of an AIW file.
+// Compares eight bytes at a time: it runs on every line of an AIW file, and
+// most lines begin with "wp_" as both keys do. Compared byte by byte, the
+// extraction of bench/compare's large file took 53.5 ms instead of 47.3 ms
+// (12% more, and over its goal of 3 times wc -l).
 inline bool StartsWithFolded(std::string_view text, std::string_view lower_key) {
   if (text.size() < lower_key.size()) return false;
   std::size_t i = 0;

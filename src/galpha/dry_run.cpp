@@ -4,6 +4,7 @@
 
 #include "env/shown_text.h"
 #include "galpha/line_writer.h"
+#include "galpha/message_line.h"
 #include "galpha/usage_files.h"
 #include "galpha/value_text.h"
 #include "galpha/write_galpha.h"
@@ -76,8 +77,7 @@ Status DryRunGalpha(Env& env, const std::string& values_path, const std::string&
   if (!status.ok()) return status.Described("cannot write");
   if (values.values.size() != track.racing.size()) {
     // As the write-back warns.
-    env.WriteStandardError("vantrel: " + CountMismatch(values.values.size(), track.racing.size()) +
-                           "\n");
+    WriteMessageLine(env, CountMismatch(values.values.size(), track.racing.size()));
   }
   return Status::Ok();
 }

@@ -54,8 +54,6 @@ Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::str
   std::string held;  // folded value text of the latest usable galpha line
   std::array<std::int32_t, 4> ptrs;
   reader.ForEachLine([&](std::string_view line) {
-    // Both keys begin with "w": most lines are passed over on their first byte.
-    if (line.empty() || FoldByte(line[0]) != 'w') return true;
     if (IsGalphaLine(line)) {
       std::string_view value;
       if (TakeGalphaValue(line, &value)) {

@@ -30,7 +30,6 @@ bool LineReader::ScanMore() {
 
 bool LineReader::Fill() {
   if (at_end_ || !status_.ok()) return false;
-  if (before_read_) before_read_();
   const std::size_t unread = end_ - begin_;
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, unread);

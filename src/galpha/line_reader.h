@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -34,8 +33,8 @@ class LineReader {
   explicit LineReader(InputFile& file, std::size_t block_size = kDefaultBlockSize);
 
   // Calls `visit(line)` with each line in turn, without its line end, while
-  // it returns true. Each view stays valid until `visit` returns (longer,
-  // see SetBeforeRead); `visit` must not read from this reader itself.
+  // it returns true. Each view stays valid until `visit` returns; `visit`
+  // must not read from this reader itself.
   // Returns true when `visit` stopped it, false at the end of the file or
   // after a read error; status() tells which.
   //
@@ -53,17 +52,6 @@ class LineReader {
       return false;
     });
   }
-
-  // The line last delivered followed by its line end as read: CR LF, LF, or
-  // nothing for a last line without a line feed. Valid as long as the line.
-  std::string_view LineWithEnd() const { return line_with_end_; }
-
-  // Has `hook` called before each read of the file that may move or
-  // overwrite the bytes of lines already delivered. Until then the views of
-  // all lines delivered since the last call stay valid, and consecutive
-  // lines with their ends lie next to each other: a caller can copy a run of
-  // them at once.
-  void SetBeforeRead(std::function<void()> hook) { before_read_ = std::move(hook); }
 
   const Status& status() const { return status_; }
 
@@ -87,47 +75,41 @@ class LineReader {
     feeds_ = place.feeds;
   }
 
-  // Takes the next line from `*place` into `*line`, finding more line feeds
-  // and reading more of the file as needed. Returns false at the end of the
-  // file or after a read error.
-  bool NextLine(Place* place, std::string_view* line) {
-    while (place->feeds == 0) {
-      if (place->end - place->scanned >= kMaskBytes) {
-        place->mask_base = place->scanned;
-        place->feeds = LineFeedMask(place->buffer + place->scanned);
-        place->scanned += kMaskBytes;
-        continue;
-      }
-      Store(*place);
-      const bool more = ScanMore();
-      *place = Load();
-      if (!more) return TakeLastLine(place, line);
-    }
-    TakeLineToFeed(place, line);
+  // Finds the line feeds of the next 64 bytes, when as many have been read.
+  static bool ScanBlock(Place* place) {
+    if (place->end - place->scanned < kMaskBytes) return false;
+    place->mask_base = place->scanned;
+    place->feeds = LineFeedMask(place->buffer + place->scanned);
+    place->scanned += kMaskBytes;
     return true;
   }
 
+  // ScanMore() from `*place`. Returns false when no line feed is left to find.
+  bool Refill(Place* place) {
+    Store(*place);
+    const bool more = ScanMore();
+    *place = Load();
+    return more;
+  }
+
   // The line that ends at the first line feed of `place->feeds`.
-  void TakeLineToFeed(Place* place, std::string_view* line) {
+  static std::string_view TakeLineToFeed(Place* place) {
     const char* start = place->buffer + place->begin;
     const std::size_t feed =
         place->mask_base + static_cast<std::size_t>(std::countr_zero(place->feeds));
     place->feeds &= place->feeds - 1;
     std::size_t length = feed - place->begin;
-    line_with_end_ = std::string_view(start, length + 1);
     if (length > 0 && start[length - 1] == '\r') --length;
     place->begin = feed + 1;
-    *line = std::string_view(start, length);
+    return std::string_view(start, length);
   }
 
   // The last line of the file, without a line feed; a carriage return ending
-  // it is text. False when there is none.
-  bool TakeLastLine(Place* place, std::string_view* line) {
-    if (!status_.ok() || place->begin == place->end) return false;
-    *line = line_with_end_ =
-        std::string_view(place->buffer + place->begin, place->end - place->begin);
+  // it is text.
+  static std::string_view TakeLastLine(Place* place) {
+    const std::string_view line(place->buffer + place->begin, place->end - place->begin);
     place->begin = place->end;
-    return true;
+    return line;
   }
 
   // Reads more of the file behind the unread bytes, first moving them to the
@@ -161,23 +143,27 @@ class LineReader {
   std::uint64_t feeds_ = 0;    // line feeds found and not yet delivered
   std::size_t end_ = 0;        // end of the bytes read
   bool at_end_ = false;
-  std::string_view line_with_end_;
-  std::function<void()> before_read_;
   Status status_;
 };
 
 template <typename Visit>
 bool LineReader::ForEachLine(Visit&& visit) {
   Place place = Load();
-  std::string_view line;
-  while (NextLine(&place, &line)) {
+  for (;;) {
+    bool last_line = false;  // the last line of the file, without a line feed
+    while (place.feeds == 0) {
+      if (ScanBlock(&place) || Refill(&place)) continue;
+      if (!status_.ok() || place.begin == place.end) return false;
+      last_line = true;
+      break;
+    }
+    const std::string_view line = last_line ? TakeLastLine(&place) : TakeLineToFeed(&place);
     // The only call of `visit`, so that the compiler puts it inline.
     if (!visit(line)) {
       Store(place);
       return true;
     }
   }
-  return false;
 }
 
 }  // namespace vantrel

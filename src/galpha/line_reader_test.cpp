@@ -71,56 +71,6 @@ TEST(LineReaderTest, DeliversALineLongerThanManyBlocks) {
   EXPECT_EQ(ReadAll(input, 1000, 64), (std::vector<std::string>{"short", longest, "end"}));
 }
 
-TEST(LineReaderTest, KeepsDeliveredLinesInPlaceUntilTheHookBeforeARead) {
-  // Lines of every length around the mask and block sizes, ended by CR LF,
-  // LF, or a lone CR that is text, and a last line without an end.
-  std::string input;
-  std::vector<std::string> expected_raw;
-  for (std::size_t length : {0u, 1u, 5u, 62u, 63u, 64u, 65u, 130u, 300u, 3u, 1000u, 0u, 17u}) {
-    for (std::string_view end : {"\r\n", "\n", "\r\r\n"}) {
-      std::string raw =
-          std::string(length, static_cast<char>('a' + length % 26)) + std::string(end);
-      expected_raw.push_back(raw);
-      input += raw;
-    }
-  }
-  expected_raw.push_back("last\r");
-  input += "last\r";
-  for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{100}, SIZE_MAX}) {
-    for (std::size_t block :
-         {std::size_t{1}, std::size_t{64}, std::size_t{256}, std::size_t{4096}}) {
-      StringInputFile file(input, chunk);
-      LineReader reader(file, block);
-      // The run of lines with their ends since the last read, and the lines
-      // it must still show when the hook is called.
-      std::string_view run;
-      std::vector<std::string> in_run;
-      std::vector<std::string> raw_lines;
-      auto check_run = [&] {
-        std::string joined;
-        for (const std::string& raw : in_run) joined += raw;
-        EXPECT_EQ(run, joined) << "chunk " << chunk << " block " << block;
-        run = {};
-        in_run.clear();
-      };
-      reader.SetBeforeRead(check_run);
-      std::string_view line;
-      while (reader.Next(&line)) {
-        std::string_view raw = reader.LineWithEnd();
-        ASSERT_EQ(raw.substr(0, line.size()), line);
-        if (!run.empty()) {
-          ASSERT_EQ(run.data() + run.size(), raw.data()) << "not adjacent";
-        }
-        run = run.empty() ? raw : std::string_view(run.data(), run.size() + raw.size());
-        in_run.emplace_back(raw);
-        raw_lines.emplace_back(raw);
-      }
-      check_run();
-      EXPECT_EQ(raw_lines, expected_raw) << "chunk " << chunk << " block " << block;
-    }
-  }
-}
-
 TEST(LineReaderTest, StopsWithTheErrorOfAFailedRead) {
   StringInputFile file("one\ntwo\nthree\n", SIZE_MAX, 6);
   LineReader reader(file, 4);

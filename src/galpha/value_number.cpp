@@ -1,7 +1,6 @@
 #include "galpha/value_number.h"
 
 #include <charconv>
-#include <cstdint>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -81,33 +80,8 @@ long long RoughMagnitude(std::string_view number, const ValueNumberParts& parts)
   return magnitude + Exponent(number, parts);
 }
 
-// The nearest double to `number` by Clinger's fast path, when it applies:
-// its digits, the point left out, make an integer m below 2^53 and its
-// power of ten p is at most 22 either way. Then m and 10^|p| are exact
-// doubles and one multiplication or division, rounded to nearest, gives the
-// nearest double to the decimal, as from_chars would.
-bool FastNearestDouble(std::string_view number, const ValueNumberParts& parts, double* wide) {
-  constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
-  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  std::uint64_t digits = 0;
-  for (std::size_t i = 0; i < parts.fraction_end; ++i) {
-    if (i == parts.digits_end) i = parts.fraction;
-    if (i == parts.fraction_end) break;
-    digits = digits * 10 + static_cast<std::uint64_t>(number[i] - '0');
-    if (digits >= kExactLimit) return false;
-  }
-  const long long power =
-      Exponent(number, parts) - static_cast<long long>(parts.fraction_end - parts.fraction);
-  if (power < -22 || power > 22) return false;
-  const double m = static_cast<double>(digits);
-  *wide = power < 0 ? m / kPowers[-power] : m * kPowers[power];
-  return true;
-}
-
-// The nearest double to the number the parts describe, by the library.
-double LibraryNearestDouble(std::string_view number, const ValueNumberParts& parts) {
+// The nearest double to the number the parts describe.
+double NearestDouble(std::string_view number, const ValueNumberParts& parts) {
   // from_chars knows only "e" as the exponent letter.
   std::string spelled;
   if (parts.exponent < parts.length && number[parts.exponent] != 'e') {
@@ -122,12 +96,6 @@ double LibraryNearestDouble(std::string_view number, const ValueNumberParts& par
     wide = RoughMagnitude(number, parts) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return wide;
-}
-
-double NearestDouble(std::string_view number, const ValueNumberParts& parts) {
-  double wide = 0.0;
-  if (FastNearestDouble(number, parts, &wide)) return wide;
-  return LibraryNearestDouble(number, parts);
 }
 
 }  // namespace

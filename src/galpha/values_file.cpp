@@ -8,6 +8,7 @@
 #include "env/shown_text.h"
 #include "galpha/char_class.h"
 #include "galpha/line_reader.h"
+#include "galpha/message_line.h"
 #include "galpha/text_start.h"
 #include "galpha/usage_files.h"
 #include "galpha/utf16_text_file.h"
@@ -96,12 +97,12 @@ Status ReadValueLine(const std::string& path, std::uint64_t number, std::string_
 
 void PrintWarnings(Env& env, const std::string& path, const ValuesRead& read) {
   for (const std::string& warning : read.warnings) {
-    env.WriteStandardError("vantrel: " + warning + "\n");
+    WriteMessageLine(env, warning);
   }
   const std::uint64_t more = read.ignored - read.warnings.size();
   if (more > 0) {
-    env.WriteStandardError("vantrel: " + ShownText(path) + ": " + std::to_string(more) +
-                           (more == 1 ? " more line" : " more lines") + " ignored\n");
+    WriteMessageLine(env, ShownText(path) + ": " + std::to_string(more) +
+                              (more == 1 ? " more line" : " more lines") + " ignored");
   }
 }
 

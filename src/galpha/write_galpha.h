@@ -24,8 +24,7 @@ namespace vantrel {
 // about on standard error.
 Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path);
 
-// The warning for a count of values that differs from the count of
-// racing-line waypoints: "1 value for 2 racing-line waypoints".
+// The warning when the counts differ: "1 value for 2 racing-line waypoints".
 std::string CountMismatch(std::size_t values, std::uint64_t waypoints);
 
 }  // namespace vantrel
