@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "run_program.h"
 
@@ -72,54 +74,70 @@ int StdoutFlags(const RunOptions& options) {
   return O_WRONLY | O_CREAT | (options.append_stdout ? O_APPEND : O_TRUNC);
 }
 
-}  // namespace
-
-RunResult RunVantrel(const RunOptions& options) {
-  int out_pipe[2];
-  int err_pipe[2];
-  if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
-  std::string binary = VantrelBinary();
-  std::vector<std::string> args = options.args;
-  args.insert(args.begin(), binary);
+// The program and `args` as execv takes them; valid while `words` lives.
+std::vector<char*> Argv(const std::vector<std::string>& args, std::vector<std::string>* words) {
+  *words = args;
+  words->insert(words->begin(), VantrelBinary());
   std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
+  for (std::string& word : *words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  return argv;
+}
 
+// Starts the program with its standard output on `out_fd` (unless `options`
+// names a file for it) and its standard error on `err_fd`; `close_fds` are
+// closed in the child.
+pid_t StartChild(const RunOptions& options, int out_fd, int err_fd, std::vector<int> close_fds) {
+  std::vector<std::string> words;
+  std::vector<char*> argv = Argv(options.args, &words);
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    int out_fd = out_pipe[1];
-    if (!options.stdout_path.empty()) {
-      out_fd = ::open(options.stdout_path.c_str(), StdoutFlags(options), 0644);
-      if (out_fd < 0) ::_exit(126);
-    }
-    ::dup2(out_fd, STDOUT_FILENO);
-    ::dup2(err_pipe[1], STDERR_FILENO);
-    ::close(out_pipe[0]);
-    ::close(err_pipe[0]);
-    PrepareChild(options);
-    if (!options.working_dir.empty() && !ChangeDirectory(options.working_dir)) ::_exit(126);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
+  if (pid > 0) return pid;
+  if (!options.stdout_path.empty()) {
+    out_fd = ::open(options.stdout_path.c_str(), StdoutFlags(options), 0644);
+    if (out_fd < 0) ::_exit(126);
   }
-  ::close(out_pipe[1]);
-  ::close(err_pipe[1]);
+  ::dup2(out_fd, STDOUT_FILENO);
+  ::dup2(err_fd, STDERR_FILENO);
+  for (int fd : close_fds) ::close(fd);
+  PrepareChild(options);
+  if (!options.working_dir.empty() && !ChangeDirectory(options.working_dir)) ::_exit(126);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
 
-  RunResult result;
-  struct pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  std::string* sinks[2] = {&result.out, &result.err};
+// How long poll may wait before the deadline; -1 for no deadline.
+int WaitMs(const RunOptions& options, std::chrono::steady_clock::time_point deadline) {
+  if (options.timeout_seconds <= 0) return -1;
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+}
+
+// Reads what is ready on `fd` into `sink`; closes it at its end.
+void Drain(pollfd* fd, std::string* sink, int* open_count) {
+  char buffer[65536];
+  ssize_t n = ::read(fd->fd, buffer, sizeof buffer);
+  if (n > 0) {
+    sink->append(buffer, static_cast<std::size_t>(n));
+  } else if (n == 0 || errno != EINTR) {
+    ::close(fd->fd);
+    fd->fd = -1;
+    --*open_count;
+  }
+}
+
+// Collects the child's standard output and error until both are closed,
+// killing the child when it runs past the options' timeout.
+void Collect(pid_t pid, const RunOptions& options, int out_fd, int err_fd, RunResult* result) {
+  struct pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+  std::string* sinks[2] = {&result->out, &result->err};
   int open_count = 2;
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
   bool timed_out = false;
   while (open_count > 0) {
-    int wait_ms = -1;
-    if (options.timeout_seconds > 0 && !timed_out) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      wait_ms = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
-    }
-    int ready = ::poll(fds, 2, wait_ms);
+    int ready = ::poll(fds, 2, timed_out ? -1 : WaitMs(options, deadline));
     if (ready < 0) {
       if (errno == EINTR) continue;
       break;
@@ -131,21 +149,31 @@ RunResult RunVantrel(const RunOptions& options) {
       continue;
     }
     for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[65536];
-      ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(n));
-      } else if (n == 0 || errno != EINTR) {
-        ::close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_count;
-      }
+      if (fds[i].fd >= 0 && fds[i].revents != 0) Drain(&fds[i], sinks[i], &open_count);
     }
   }
+}
+
+// Waits for the child; its wait status.
+int WaitFor(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  return status;
+}
+
+}  // namespace
+
+RunResult RunVantrel(const RunOptions& options) {
+  int out_pipe[2];
+  int err_pipe[2];
+  if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+  pid_t pid = StartChild(options, out_pipe[1], err_pipe[1], {out_pipe[0], err_pipe[0]});
+  ::close(out_pipe[1]);
+  ::close(err_pipe[1]);
+  RunResult result;
+  Collect(pid, options, out_pipe[0], err_pipe[0], &result);
+  const int status = WaitFor(pid);
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return result;
@@ -153,11 +181,8 @@ RunResult RunVantrel(const RunOptions& options) {
 
 StartedVantrel::StartedVantrel(const std::string& working_dir, const std::vector<std::string>& args,
                                const std::vector<int>& ignored_signals) {
-  std::vector<std::string> words = args;
-  words.insert(words.begin(), VantrelBinary());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> words;
+  std::vector<char*> argv = Argv(args, &words);
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -183,9 +208,7 @@ void StartedVantrel::Signal(int signal_number) {
 
 bool StartedVantrel::Wait() {
   if (!waited_) {
-    int status = 0;
-    while (::waitpid(static_cast<pid_t>(process_), &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = WaitFor(static_cast<pid_t>(process_));
     waited_ = true;
     end_signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     killed_ = end_signal_ == SIGKILL;

@@ -27,30 +27,22 @@ Status CheckNotTheAiwFile(Env& env, const std::string& aiw_path, const std::stri
                             "it is the AIW file itself"));
 }
 
-}  // namespace
-
-Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::string* values_path) {
-  std::unique_ptr<InputFile> aiw;
-  Status status = OpenInput(env, aiw_path, kAiwFile, &aiw);
+// Opens the AIW file for reading, refusing one that is standard output
+// itself or is written in UTF-16.
+Status OpenAiwFile(Env& env, const std::string& aiw_path, std::unique_ptr<InputFile>* aiw) {
+  Status status = OpenInput(env, aiw_path, kAiwFile, aiw);
   if (!status.ok()) return status;
   status = CheckStandardOutputIsNot(env, aiw_path);
   if (!status.ok()) return status;
-  status = RefuseUtf16Aiw(aiw_path, &aiw);
+  status = RefuseUtf16Aiw(aiw_path, aiw);
   if (!status.ok()) return ReadFailure(status, aiw_path, kAiwFile);
+  return Status::Ok();
+}
 
-  OutputFile* sink = &env.StandardOutput();
-  std::unique_ptr<ReplacedFile> values_file;
-  if (values_path != nullptr) {
-    status = CheckNotTheAiwFile(env, aiw_path, *values_path);
-    if (!status.ok()) return status;
-    values_file = std::make_unique<ReplacedFile>(env, *values_path, kValuesFile);
-    status = values_file->Open(false);
-    if (!status.ok()) return status;
-    sink = &values_file->file();
-  }
-
-  LineWriter writer(*sink);
-  LineReader reader(*aiw);
+// Writes to `writer` the value of every racing-line waypoint of `reader`:
+// the folded value text of the latest usable galpha line before its ptrs
+// line.
+void WriteRacingLineValues(LineReader& reader, LineWriter& writer) {
   std::string held;  // folded value text of the latest usable galpha line
   std::array<std::int32_t, 4> ptrs;
   reader.ForEachLine([&](std::string_view line) {
@@ -67,6 +59,29 @@ Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::str
     held.clear();
     return writer.ok();
   });
+}
+
+}  // namespace
+
+Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::string* values_path) {
+  std::unique_ptr<InputFile> aiw;
+  Status status = OpenAiwFile(env, aiw_path, &aiw);
+  if (!status.ok()) return status;
+
+  OutputFile* sink = &env.StandardOutput();
+  std::unique_ptr<ReplacedFile> values_file;
+  if (values_path != nullptr) {
+    status = CheckNotTheAiwFile(env, aiw_path, *values_path);
+    if (!status.ok()) return status;
+    values_file = std::make_unique<ReplacedFile>(env, *values_path, kValuesFile);
+    status = values_file->Open(false);
+    if (!status.ok()) return status;
+    sink = &values_file->file();
+  }
+
+  LineWriter writer(*sink);
+  LineReader reader(*aiw);
+  WriteRacingLineValues(reader, writer);
   if (!reader.status().ok()) return ReadFailure(reader.status(), aiw_path, kAiwFile);
   status = writer.Flush();
   if (!values_file) return status.Described("cannot write");
