@@ -91,11 +91,11 @@ def darkest_near(image, x, y, radius=2):
 def groove_points(svg_path):
     """Midpoints of the segments of the groove drawn at opacity 0.5 or more."""
     points = []
-    for element in ElementTree.parse(svg_path).getroot().iter(SVG + "polyline"):
-        opacity = element.get("stroke-opacity")
+    for element in ElementTree.parse(svg_path).getroot().iter(SVG + "path"):
+        opacity = element.get("opacity")
         if opacity is None or float(opacity) < 0.5:
             continue
-        xy = [tuple(map(float, p.split(","))) for p in element.get("points").split()]
+        xy = [tuple(map(float, p.split(","))) for p in element.get("d").lstrip("M").split()]
         for (x0, y0), (x1, y1) in zip(xy, xy[1:]):
             points.append(((x0 + x1) / 2, (y0 + y1) / 2))
     return points

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "env/windows_error.h"
 #include "fixtures.h"
 #include "run_program.h"
 #include "windows_support.h"
@@ -43,7 +44,13 @@ TEST(WindowsAttributeTest, ReadOnlyFileIsRefusedAndLeftUntouched) {
     RunResult result = RunVantrel({dir.File(c.args[0]), dir.File(c.args[1])});
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.out, kExpectedUsage);
-    EXPECT_EQ(result.err.rfind("vantrel: " + c.what + ": '" + path + "': ", 0), 0u) << result.err;
+    // The reason is the system's: what CreateFileW reports, or the text for
+    // a read-only file where the attribute had to be checked apart.
+    const std::string start = "vantrel: " + c.what + ": '" + path + "': ";
+    EXPECT_TRUE(result.err == start + SystemErrorText(ERROR_ACCESS_DENIED) + "\n" ||
+                result.err ==
+                    start + SystemErrorText(ERROR_FILE_READ_ONLY, ERROR_ACCESS_DENIED) + "\n")
+        << result.err;
     EXPECT_EQ(ReadFile(path), c.content);
     EXPECT_NE(Attributes(path) & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));

@@ -63,26 +63,28 @@ TEST(ParseOptionsTest, TakesOptionWordsBeforeThePaths) {
 }
 
 TEST(ParseOptionsTest, RefusesWhatDoesNotFitWithExitTwoAndTheUsageText) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--plot", "--plot", "t.aiw"},
-      {"-n", "--dry-run", "v.txt", "t.aiw"},
-      {"--plot", "-n", "v.txt", "t.aiw"},
-      {"--dry-run", "--plot", "t.aiw"},
-      {"--plot"},
-      {"--plot", "--"},
-      {"--plot", "v.txt"},
-      {"--plot", "v.txt", "notes.txt"},
-      {"--plot", "t.aiw", "values.txt"},  // would replace a values file with a picture
-      {"--plot", "t.aiw", "t.aiw"},
-      {"--plot", "t.aiw", "pic.svg.bak"},
-      {"--plot", "v.txt", "t.aiw", "p.svg", "extra"},
-      {"--dry-run", "t.aiw", "v.txt"},  // the AIW file first
-      {"--dry-run", "t.aiw"},
-      {"--dry-run", "v.txt"},
-      {"-n"},
-      {"-n", "v.txt", "t.aiw", "extra"},
+  // The arguments, and a part of the reason given.
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--plot", "--plot", "t.aiw"}, "twice"},
+      {{"-n", "--dry-run", "v.txt", "t.aiw"}, "twice"},
+      {{"--plot", "-n", "v.txt", "t.aiw"}, "cannot be combined"},
+      {{"--dry-run", "--plot", "t.aiw"}, "cannot be combined"},
+      {{"--plot"}, "an AIW file is needed"},
+      {{"--plot", "--"}, "an AIW file is needed"},
+      {{"--plot", "v.txt"}, "is an .aiw file"},
+      {{"--plot", "v.txt", "notes.txt"}, "is an .aiw file"},
+      // Would replace a values file with a picture.
+      {{"--plot", "t.aiw", "values.txt"}, "must end in .svg"},
+      {{"--plot", "t.aiw", "t.aiw"}, "must end in .svg"},
+      {{"--plot", "t.aiw", "pic.svg.bak"}, "must end in .svg"},
+      {{"--plot", "v.txt", "t.aiw", "p.svg", "extra"}, "one path too many"},
+      {{"--dry-run", "t.aiw", "v.txt"}, "values file first"},
+      {{"--dry-run", "t.aiw"}, "values file first"},
+      {{"--dry-run", "v.txt"}, "are needed"},
+      {{"-n"}, "are needed"},
+      {{"-n", "v.txt", "t.aiw", "extra"}, "one path too many"},
   };
-  for (const std::vector<std::string>& c : cases) {
+  for (const auto& [c, reason] : cases) {
     MemoryEnv env;
     env.files["t.aiw"] = testing::kTwoWaypointTrack;
     env.files["v.txt"] = "0.5\r\n";
@@ -92,6 +94,7 @@ TEST(ParseOptionsTest, RefusesWhatDoesNotFitWithExitTwoAndTheUsageText) {
     EXPECT_EQ(env.out, kExpectedUsage) << "args" << Shown(c);
     EXPECT_EQ(env.err.rfind("vantrel: ", 0), 0u) << "args" << Shown(c);
     EXPECT_EQ(env.err.find('\n'), env.err.size() - 1) << "args" << Shown(c) << ": " << env.err;
+    EXPECT_NE(env.err.find(reason), std::string::npos) << "args" << Shown(c) << ": " << env.err;
     EXPECT_EQ(env.files.size(), 2u) << "args" << Shown(c);
     EXPECT_EQ(env.files["v.txt"], "0.5\r\n") << "args" << Shown(c);
   }

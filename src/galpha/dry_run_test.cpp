@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fault_injection_env.h"
 #include "fixtures.h"
 #include "galpha/value_text.h"
 #include "galpha/write_galpha.h"
@@ -92,6 +93,22 @@ TEST(DryRunTest, ItsCountsAreWhatTheWriteBackDoes) {
         << values;
     EXPECT_EQ(written.galpha_lines_off_racing_line, 0u);
   }
+}
+
+TEST(DryRunTest, CreatesAndChangesNoFile) {
+  MemoryEnv memory;
+  memory.files["track.aiw"] = CrLf(kTrack);
+  memory.files["values.txt"] = "0.1\n0.2\n";
+  testing::FaultInjectionEnv env(memory);
+  ASSERT_TRUE(DryRunGalpha(env, "values.txt", "track.aiw").ok());
+  EXPECT_EQ(env.count(testing::FileOp::kCheckWritable), 1);
+  for (testing::FileOp op :
+       {testing::FileOp::kCreateTemporary, testing::FileOp::kWrite, testing::FileOp::kRename,
+        testing::FileOp::kSetAttributes, testing::FileOp::kRemove, testing::FileOp::kOpenDevice}) {
+    EXPECT_EQ(env.count(op), 0) << testing::FileOpName(op);
+  }
+  EXPECT_EQ(memory.files.size(), 2u);
+  EXPECT_EQ(memory.files["track.aiw"], CrLf(kTrack));
 }
 
 TEST(DryRunTest, MakesTheChecksOfTheWriteBack) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -46,9 +47,54 @@ std::size_t NumberLength(std::string_view text) {
   return i;
 }
 
+// The exact powers of ten a double holds.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Converts the common numbers, at most 15 digits and a small exponent,
+// with one exact division or multiplication, which rounds correctly;
+// false for any other, left to the general conversion.
+bool ConvertQuickly(std::string_view number, double* value) {
+  std::size_t i = 0;
+  const bool negative = number[0] == '-';
+  if (number[0] == '+' || number[0] == '-') ++i;
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int exponent = 0;
+  bool point = false;
+  for (; i < number.size(); ++i) {
+    const char c = number[i];
+    if (c == '.') {
+      point = true;
+      continue;
+    }
+    if (!IsDigit(c)) break;
+    if (mantissa != 0 || c != '0') ++digits;
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    if (point) --exponent;
+    if (digits > 15) return false;
+  }
+  if (i < number.size()) {  // the exponent
+    ++i;
+    const bool minus = number[i] == '-';
+    if (number[i] == '+' || number[i] == '-') ++i;
+    if (number.size() - i > 3) return false;
+    int e = 0;
+    for (; i < number.size(); ++i) e = e * 10 + (number[i] - '0');
+    exponent += minus ? -e : e;
+  }
+  if (exponent < -22 || exponent > 22) return false;
+  const double m = static_cast<double>(mantissa);
+  *value = exponent < 0 ? m / kPowersOfTen[-exponent] : m * kPowersOfTen[exponent];
+  if (negative) *value = -*value;
+  return true;
+}
+
 // Converts a number as NumberLength delimits it, whatever the locale;
 // false when it is beyond the range of a double.
 bool ToDouble(std::string_view number, double* value) {
+  if (ConvertQuickly(number, value)) return true;
   std::string text(number);
   if (text[0] == '+') text.erase(0, 1);
   for (char& c : text) {
@@ -59,8 +105,7 @@ bool ToDouble(std::string_view number, double* value) {
 
 }  // namespace
 
-bool ReadPositionLine(std::string_view line, Position* position) {
-  if (!StartsWithFolded(line, kPositionKey)) return false;
+bool ReadPositionNumbers(std::string_view line, Position* position) {
   double* coordinates[3] = {&position->x, &position->y, &position->z};
   std::size_t i = kPositionKey.size();
   for (int n = 0; n < 3; ++n) {

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "galpha/case_fold.h"
+
 namespace vantrel {
 
 // A waypoint's place: x and z across the ground, y its height.
@@ -21,7 +23,11 @@ inline constexpr std::string_view kPositionKey = "wp_pos=(";
 // (".5"), with an optional exponent ("e", "E", "d" or "D", an optional sign
 // and digits). Returns false when the line does not read so, or when a
 // number lies beyond the range of a double.
-bool ReadPositionLine(std::string_view line, Position* position);
+// Inline: the key is tried on every line of an AIW file.
+bool ReadPositionNumbers(std::string_view line, Position* position);
+inline bool ReadPositionLine(std::string_view line, Position* position) {
+  return StartsWithFolded(line, kPositionKey) && ReadPositionNumbers(line, position);
+}
 
 }  // namespace vantrel
 

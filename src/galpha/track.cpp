@@ -104,7 +104,9 @@ Status ReadTrack(Env& env, const std::string& path, Track* track) {
     }
     last_had_position = pending.has_position;
     track->has_positions = track->has_positions || pending.has_position;
-    pending = Pending();
+    pending.held.clear();
+    pending.has_position = false;
+    pending.galpha_lines = 0;
     return true;
   });
   track->galpha_lines_off_racing_line += pending.galpha_lines;

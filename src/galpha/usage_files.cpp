@@ -157,9 +157,9 @@ Status ReplacedFile::WriteFailure(const Status& status) const {
   return Described(status, "cannot write");
 }
 
-Status ReplacedFile::Commit() {
+Status ReplacedFile::Commit(bool sync) {
   if (!temporary_) return Described(direct_->Close(), "cannot write");
-  Status status = temporary_->Sync();
+  Status status = sync ? temporary_->Sync() : Status::Ok();
   if (!status.ok()) return Described(status, "cannot sync");
   status = temporary_->Close();
   if (!status.ok()) return Described(status, "cannot write");
@@ -170,7 +170,7 @@ Status ReplacedFile::Commit() {
   committed_ = true;
   // The new file is in place already: a folder that cannot be synced
   // leaves only the rename less durable.
-  static_cast<void>(folder_->Sync());
+  if (sync) static_cast<void>(folder_->Sync());
   return Status::Ok();
 }
 

@@ -57,8 +57,10 @@ class ReplacedFile {
   Status WriteFailure(const Status& status) const;
 
   // Syncs, closes, gives the new file the old one's permissions, renames it
-  // over `path` and syncs the folder.
-  Status Commit();
+  // over `path` and syncs the folder. Without `sync`, neither sync: for a
+  // file the tool can make again in a moment (a picture), whose rename alone
+  // keeps anyone from seeing half of it.
+  Status Commit(bool sync = true);
 
  private:
   Status Described(const Status& status, std::string_view what) const;

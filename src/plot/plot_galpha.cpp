@@ -30,7 +30,9 @@ Status WritePicture(Env& env, const PlotModel& model, const std::string& path) {
   WriteSvg(model, writer);
   status = writer.Flush();
   if (!status.ok()) return file.WriteFailure(status);
-  return file.Commit();
+  // Not synced: the picture is drawn again in a moment, and the rename
+  // alone keeps a viewer from ever opening half of one.
+  return file.Commit(false);
 }
 
 }  // namespace

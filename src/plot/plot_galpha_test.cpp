@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fault_injection_env.h"
 #include "fixtures.h"
 #include "memory_env.h"
 
@@ -53,6 +54,27 @@ TEST(PlotGalphaTest, PutsThePictureBesideTheAiwFile) {
   EXPECT_EQ(env.files["track.galpha.svg"].rfind("<?xml", 0), 0u);
 }
 
+TEST(PlotGalphaTest, PutsThePictureInPlaceByARenameWithoutSyncingIt) {
+  MemoryEnv memory;
+  memory.files["t.aiw"] = Track({Waypoint(0, 0, "0.5"), Waypoint(10, 0, "0.5")});
+  memory.files["p.svg"] = "old picture";
+  testing::FaultInjectionEnv env(memory);
+  ASSERT_TRUE(PlotGalpha(env, nullptr, "t.aiw", "p.svg").ok());
+  EXPECT_EQ(env.count(testing::FileOp::kCreateTemporary), 1);
+  EXPECT_EQ(env.count(testing::FileOp::kRename), 1);
+  EXPECT_EQ(env.count(testing::FileOp::kSync), 0);
+  EXPECT_EQ(env.count(testing::FileOp::kSyncFolder), 0);
+  EXPECT_EQ(memory.files["p.svg"].rfind("<?xml", 0), 0u);
+
+  // A failed rename leaves the old picture and no temporary file.
+  testing::FaultInjectionEnv failing(memory);
+  memory.files["p.svg"] = "old picture";
+  failing.Fail(testing::FileOp::kRename, 1, 100);
+  EXPECT_FALSE(PlotGalpha(failing, nullptr, "t.aiw", "p.svg").ok());
+  EXPECT_EQ(memory.files["p.svg"], "old picture");
+  EXPECT_EQ(memory.files.size(), 2u);
+}
+
 TEST(PlotGalphaTest, ShowsTheValuesAWriteBackWouldGive) {
   MemoryEnv env;
   env.files["t.aiw"] =
@@ -89,8 +111,8 @@ TEST(PlotGalphaTest, DrawsNeighboursOfEqualValueAsOneStretch) {
   const std::string& svg = env.files["p.svg"];
   EXPECT_NE(svg.find("<title>lines 1-3: 0.5000</title>"), std::string::npos);
   EXPECT_NE(svg.find("<title>line 4: 0.2500</title>"), std::string::npos);
-  EXPECT_EQ(Occurrences(svg, " stroke-opacity=\"0.5\"><title>"), 1u);
-  EXPECT_EQ(Occurrences(svg, " stroke-opacity=\"0.25\"><title>"), 1u);
+  EXPECT_EQ(Occurrences(svg, " opacity=\"0.5\"><title>"), 1u);
+  EXPECT_EQ(Occurrences(svg, " opacity=\"0.25\"><title>"), 1u);
 }
 
 TEST(PlotGalphaTest, StaysBoundedOnAHugeTrack) {
@@ -105,11 +127,15 @@ TEST(PlotGalphaTest, StaysBoundedOnAHugeTrack) {
   env.files["t.aiw"] = Track(waypoints);
   ASSERT_TRUE(PlotGalpha(env, nullptr, "t.aiw", "p.svg").ok());
   const std::string& svg = env.files["p.svg"];
-  EXPECT_LE(Occurrences(svg, "<polyline points="), 20000u + 2);
-  EXPECT_GE(Occurrences(svg, "<polyline points="), 15000u);
+  EXPECT_LE(Occurrences(svg, "<path d=\"M"), 20000u);
+  EXPECT_GE(Occurrences(svg, "<path d=\"M"), 15000u);
   EXPECT_NE(svg.find("<title>lines 1-3: 0.0000 to 0.3800</title>"), std::string::npos)
       << svg.substr(svg.find("<g fill=\"none\" stroke=\"#262626\""), 400);
-  EXPECT_EQ(svg.find("<polyline points=\"956,409.5\" "), std::string::npos) << "a single point";
+  // Every stretch keeps two points, however short it is.
+  for (std::size_t i = 0; (i = svg.find("<path d=\"M", i)) != std::string::npos; ++i) {
+    const std::string points = svg.substr(i, svg.find('"', i + 10) - i);
+    ASSERT_NE(points.find(' '), std::string::npos) << points;
+  }
   EXPECT_LT(svg.size(), 4u << 20);
 }
 
@@ -121,6 +147,7 @@ TEST(PlotGalphaTest, DrawsTheProfileAloneWithoutPositions) {
   const std::string& svg = env.files["p.svg"];
   EXPECT_NE(svg.find("has no positions"), std::string::npos);
   EXPECT_EQ(svg.find("<polyline"), std::string::npos);
+  EXPECT_EQ(svg.find(" opacity=\""), std::string::npos) << "no groove";
   EXPECT_NE(svg.find("<title>current values</title>"), std::string::npos);
   EXPECT_NE(svg.find(">line 2</text>"), std::string::npos);
 }

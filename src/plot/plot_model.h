@@ -12,14 +12,14 @@ namespace vantrel {
 
 // A waypoint of the racing line as the picture shows it.
 struct PlotWaypoint {
+  std::uint64_t line = 0;  // its "line n", 0 for none
   float x = 0;
   float z = 0;
+  float old_value = 0;  // the AIW file's value, when it reads as a number
+  float new_value = 0;  // the values file's, when there is one
   bool has_position = false;
-  std::uint64_t line = 0;  // its "line n", 0 for none
-  bool has_old = false;    // the AIW file's value, when it reads as a number
-  float old_value = 0;
-  bool has_new = false;  // the values file's, when there is one
-  float new_value = 0;
+  bool has_old = false;
+  bool has_new = false;
   bool changed = false;  // the write-back would write another value text
 };
 

@@ -39,43 +39,36 @@ void Join(const Stretch& next, std::size_t weight, std::size_t next_weight, Stre
   s->last = next.last;
 }
 
-std::vector<Stretch> JoinEqual(const std::vector<StretchValue>& values) {
-  std::vector<Stretch> stretches;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (!stretches.empty() && SameValue(values[i - 1], values[i])) {
-      Join(StartStretch(values[i], i), 1, 1, &stretches.back());
-      continue;
-    }
-    stretches.push_back(StartStretch(values[i], i));
-  }
-  return stretches;
-}
-
-std::size_t ValuedCount(const std::vector<StretchValue>& values, const Stretch& s) {
-  std::size_t count = 0;
-  for (std::size_t i = s.first; i <= s.last; ++i)
-    if (values[i].has_value) ++count;
-  return count;
-}
-
 }  // namespace
 
 std::vector<Stretch> MergeStretches(const std::vector<StretchValue>& values, std::size_t limit) {
-  std::vector<Stretch> equal = JoinEqual(values);
-  if (equal.size() <= limit || limit == 0) return equal;
-  const std::size_t group = (equal.size() + limit - 1) / limit;
-  std::vector<Stretch> grouped;
-  for (std::size_t i = 0; i < equal.size(); i += group) {
-    Stretch s = equal[i];
-    std::size_t weight = ValuedCount(values, s);
-    for (std::size_t j = i + 1; j < std::min(equal.size(), i + group); ++j) {
-      const std::size_t next_weight = ValuedCount(values, equal[j]);
-      Join(equal[j], weight, next_weight, &s);
-      weight += next_weight;
-    }
-    grouped.push_back(s);
+  std::size_t runs = 0;  // of neighbours of equal value
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i == 0 || !SameValue(values[i - 1], values[i])) ++runs;
   }
-  return grouped;
+  const std::size_t group = limit == 0 || runs <= limit ? 1 : (runs + limit - 1) / limit;
+  std::vector<Stretch> stretches;
+  stretches.reserve(group == 1 ? runs : limit);
+  Stretch current;
+  std::size_t runs_in_current = 0;
+  std::size_t weight = 0;  // waypoints with a value in `current`
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const bool new_run = i == 0 || !SameValue(values[i - 1], values[i]);
+    const std::size_t next_weight = static_cast<std::size_t>(values[i].has_value);
+    if (new_run && runs_in_current == group) {
+      stretches.push_back(current);
+      runs_in_current = 0;
+    }
+    if (new_run && runs_in_current++ == 0) {
+      current = StartStretch(values[i], i);
+      weight = next_weight;
+      continue;
+    }
+    Join(StartStretch(values[i], i), weight, next_weight, &current);
+    weight += next_weight;
+  }
+  if (runs_in_current > 0) stretches.push_back(current);
+  return stretches;
 }
 
 }  // namespace vantrel

@@ -66,7 +66,7 @@ void WriteOtherPaths(const PlotModel& model, const MapFrame& frame, LineWriter& 
 
 void WriteStretch(const PlotModel& model, const MapFrame& frame,
                   const std::vector<std::size_t>& drawn, const Stretch& s, std::string* line) {
-  line->assign("<polyline points=\"");
+  line->assign("<path d=\"M");
   PointList points(line);
   for (std::size_t k = s.first; k <= s.last; ++k) AddPoint(frame, model.racing[drawn[k]], &points);
   if (drawn.size() > 1) {
@@ -75,15 +75,14 @@ void WriteStretch(const PlotModel& model, const MapFrame& frame,
   }
   line->append("\"");
   if (s.has_value) {
-    line->append(" stroke-opacity=\"");
-    AppendNumber(std::clamp(s.mean, 0.0, 1.0), 3, line);
+    line->append(" opacity=\"");
+    AppendNumber(std::clamp(s.mean, 0.0, 1.0), 2, line);
     line->append("\"");
   } else {
     line->append(" stroke=\"#b03030\" stroke-width=\"2\" stroke-dasharray=\"5 4\"");
   }
-  line->append("><title>");
-  AppendEscaped(StretchTitle(model, drawn, s), line);
-  line->append("</title></polyline>");
+  // The title holds only numbers and words of the tool's own.
+  line->append("><title>").append(StretchTitle(model, drawn, s)).append("</title></path>");
 }
 
 void WriteGroove(const PlotModel& model, const MapFrame& frame,

@@ -73,16 +73,40 @@ void AppendEscaped(std::string_view text, std::string* out) {
 
 void AppendNumber(double value, int decimals, std::string* out) {
   if (!std::isfinite(value)) value = 0;
-  char buffer[64];
-  auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  if (text.find('.') != std::string_view::npos) {
-    while (text.back() == '0') text.remove_suffix(1);
-    if (text.back() == '.') text.remove_suffix(1);
+  static constexpr double kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  const double scaled =
+      decimals >= 0 && decimals <= 6 ? std::nearbyint(value * kScales[decimals]) : 0;
+  if (decimals < 0 || decimals > 6 || std::abs(scaled) >= 1e15) {
+    // Beyond what the picture needs quickly: the general conversion.
+    char buffer[400];
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    if (text.find('.') != std::string_view::npos) {
+      while (text.back() == '0') text.remove_suffix(1);
+      if (text.back() == '.') text.remove_suffix(1);
+    }
+    out->append(text == "-0" ? "0" : text);
+    return;
   }
-  if (text == "-0") text = "0";
-  out->append(text);
+  // The digits of the scaled whole number, the point put in, trailing zeros
+  // of the fraction left out.
+  std::uint64_t digits = static_cast<std::uint64_t>(std::abs(scaled));
+  char buffer[32];
+  char* end = buffer + sizeof buffer;
+  char* start = end;
+  int place = 0;
+  bool fraction_shown = false;
+  for (; digits > 0 || place <= decimals; ++place) {
+    const char digit = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+    if (place < decimals && !fraction_shown && digit == '0') continue;
+    if (place < decimals) fraction_shown = true;
+    if (place == decimals && fraction_shown) *--start = '.';
+    *--start = digit;
+  }
+  if (scaled < 0) *--start = '-';
+  out->append(start, static_cast<std::size_t>(end - start));
 }
 
 void PointList::Add(double x, double y, bool keep) {
