@@ -29,14 +29,14 @@ TEST(WindowsAttributeTest, ReadOnlyFileIsRefusedAndLeftUntouched) {
     std::string what;
   };
   const std::vector<Case> cases = {
-      {"track.aiw", kAiw, {"values.txt", "track.aiw"}, "cannot open AIW file for writing"},
+      {"track.aiw", kSampleTrack, {"values.txt", "track.aiw"}, "cannot open AIW file for writing"},
       {"values.txt", "old\r\n", {"track.aiw", "values.txt"}, "cannot open values file for writing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("read-only " + c.read_only);
     ScopedTempDir dir;
-    WriteFile(dir.File("track.aiw"), kAiw);
-    WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
+    WriteFile(dir.File("track.aiw"), kSampleTrack);
+    WriteFile(dir.File("values.txt"), kSampleValues);
     const std::string path = dir.File(c.read_only);
     WriteFile(path, c.content);
     ScopedAttribute read_only(path, FILE_ATTRIBUTE_READONLY);
@@ -61,14 +61,14 @@ TEST(WindowsAttributeTest, ReadOnlyFileIsRefusedAndLeftUntouched) {
 TEST(WindowsAttributeTest, HiddenAiwFileStaysHiddenAfterWriteBack) {
   ScopedTempDir dir;
   const std::string aiw = dir.File("track.aiw");
-  WriteFile(aiw, kAiw);
-  WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
+  WriteFile(aiw, kSampleTrack);
+  WriteFile(dir.File("values.txt"), kSampleValues);
   ScopedAttribute hidden(aiw, FILE_ATTRIBUTE_HIDDEN);
   if (!hidden.set()) GTEST_SKIP() << "this file system does not keep the hidden attribute";
 
   RunResult result = RunVantrel({dir.File("values.txt"), aiw});
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(ReadFile(aiw), kAiwRewritten);
+  EXPECT_EQ(ReadFile(aiw), kSampleTrackWritten);
   EXPECT_NE(Attributes(aiw) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
@@ -89,8 +89,8 @@ TEST(WindowsSharingTest, AiwFileHeldOpenByAnotherProgramIsLeftUntouched) {
     SCOPED_TRACE("share mode " + std::to_string(c.share));
     ScopedTempDir dir;
     const std::string aiw = dir.File("track.aiw");
-    WriteFile(aiw, kAiw);
-    WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
+    WriteFile(aiw, kSampleTrack);
+    WriteFile(dir.File("values.txt"), kSampleValues);
     HANDLE held = ::CreateFileW(Wide(aiw).c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
@@ -102,7 +102,7 @@ TEST(WindowsSharingTest, AiwFileHeldOpenByAnotherProgramIsLeftUntouched) {
     std::string prefix = c.error;
     prefix.append(aiw).append("': ");
     EXPECT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
-    EXPECT_EQ(ReadFile(aiw), kAiw);
+    EXPECT_EQ(ReadFile(aiw), kSampleTrack);
     EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
   }
 }
