@@ -144,18 +144,18 @@ TEST(WindowsFileNameTest, NamesAsLongAsTheSystemAllowsWorkInBothUsages) {
   ScopedTempDir dir;
   const std::string aiw = std::string(246, 'a') + ".aiw";
   const std::string values = std::string(251, 'v') + ".txt";
-  WriteFile(dir.File(aiw), kAiw);
+  WriteFile(dir.File(aiw), kSampleTrack);
   RunOptions options;
   options.args = {aiw, values};
   options.working_dir = Utf8(dir.path());
   RunResult result = RunVantrel(options);
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(ReadFile(dir.File(values)), CrLf({"0.2500", "0.7500"}));
-  WriteFile(dir.File(values), "0.125\r\n1\r\n");
+  EXPECT_EQ(ReadFile(dir.File(values)), kSampleTrackExtracted);
+  WriteFile(dir.File(values), kSampleValues);
   options.args = {values, aiw};
   result = RunVantrel(options);
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(ReadFile(dir.File(aiw)), kAiwRewritten);
+  EXPECT_EQ(ReadFile(dir.File(aiw)), kSampleTrackWritten);
   EXPECT_EQ(dir.Names(), (Names{aiw, values}));
 }
 
