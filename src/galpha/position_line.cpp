@@ -7,22 +7,10 @@
 #include <system_error>
 
 #include "galpha/case_fold.h"
+#include "galpha/char_class.h"
 
 namespace vantrel {
 namespace {
-
-constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::size_t SkipSpace(std::string_view text, std::size_t i) {
-  while (i < text.size() && IsSpace(text[i])) ++i;
-  return i;
-}
-
-std::size_t SkipDigits(std::string_view text, std::size_t i) {
-  while (i < text.size() && IsDigit(text[i])) ++i;
-  return i;
-}
 
 // The length of the number at the start of `text`, 0 when there is none.
 std::size_t NumberLength(std::string_view text) {
