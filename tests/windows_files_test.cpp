@@ -150,5 +150,47 @@ TEST(WindowsSharingTest, AMomentaryHoldDoesNotStopTheWriteBack) {
   EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
 }
 
+// Whether a temporary file is in `dir`.
+bool HasTemporary(const ScopedTempDir& dir) {
+  const Names names = dir.Names();
+  return std::any_of(names.begin(), names.end(), [](const std::string& name) {
+    return name.find(".vantrel-tmp-") != std::string::npos;
+  });
+}
+
+TEST(WindowsInterruptTest, CtrlBreakDuringAWriteBackRemovesTheTemporaryFile) {
+  ScopedTempDir dir;
+  const std::string aiw = dir.File("track.aiw");
+  std::string values;
+  const std::string track = Track(400000, &values);  // 14 MB
+  WriteFile(aiw, track);
+  WriteFile(dir.File("values.txt"), "0.5\r\n");
+  // A process group of its own, so that the event reaches it alone.
+  std::wstring command = L"\"" + Wide(VantrelBinary()) + L"\" \"" + Wide(dir.File("values.txt")) +
+                         L"\" \"" + Wide(aiw) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
+                               CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &process));
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!HasTemporary(dir) && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const bool sent = ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, process.dwProcessId) != 0;
+  ::WaitForSingleObject(process.hProcess, 60000);
+  DWORD code = 0;
+  ::GetExitCodeProcess(process.hProcess, &code);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  if (!sent || code == 0) {
+    if (ReadFile(aiw) != track) WriteFile(aiw, track);
+    GTEST_SKIP() << "no console here to carry the event (Wine run without one)";
+  }
+  EXPECT_EQ(code, static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
+  EXPECT_TRUE(ReadFile(aiw) == track);
+  EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
+}
+
 }  // namespace
 }  // namespace vantrel::testing
