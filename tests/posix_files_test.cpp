@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -325,19 +326,88 @@ TEST_F(PosixFilesTest, RefusesStandardOutputThatIsTheAiwFile) {
   }
 }
 
+// A user other than the one running the tests, for the tests that need
+// permissions to stop someone: only the superuser can become one.
+constexpr unsigned kOtherUser = 65534;
+
 TEST_F(PosixFilesTest, NamesAFolderThatTakesNoNewFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can run the tool as another user";
   fs::create_directory(Path("tracks"));
   Write("tracks/track.aiw", kTwoWaypointTrack);
   Write("values.txt", "0.5\r\n");
+  ASSERT_EQ(::chmod(Path("tracks/track.aiw").c_str(), 0666), 0);
   ASSERT_EQ(::chmod(Path("tracks").c_str(), 0555), 0);
-  RunResult result = Run({"values.txt", "tracks/track.aiw"});
-  ::chmod(Path("tracks").c_str(), 0755);
+  ASSERT_EQ(::chmod(Path("").c_str(), 0755), 0);
+  RunOptions options;
+  options.args = {"values.txt", "tracks/track.aiw"};
+  options.user = kOtherUser;
+  RunResult result = RunWith(options);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.out, kExpectedUsage);
   EXPECT_EQ(result.err,
             "vantrel: cannot create a temporary file in 'tracks/': Permission denied\n");
   EXPECT_EQ(Read("tracks/track.aiw"), kTwoWaypointTrack);
+  // A folder that does not exist is named as part of the file's path.
+  options.args = {"tracks/track.aiw", "missing/values.txt"};
+  result = RunWith(options);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(
+      result.err,
+      "vantrel: cannot create values file: 'missing/values.txt': No such file or directory\n");
+  ::chmod(Path("tracks").c_str(), 0755);
+}
+
+TEST_F(PosixFilesTest, AReplacementIsANewFileUnderTheOldName) {
+  // A hard link keeps the old content; a file another user may write
+  // becomes the writer's when only the superuser could give it away.
+  Write("track.aiw", kTwoWaypointTrack);
+  Write("values.txt", "0.5\r\n0.125\r\n");
+  fs::create_hard_link(Path("track.aiw"), Path("link.aiw"));
+  RunOptions options;
+  options.args = {"values.txt", "track.aiw"};
+  const bool other_user = ::geteuid() == 0;
+  if (other_user) {
+    ASSERT_EQ(::chown(Path("track.aiw").c_str(), 4321, 4321), 0);
+    ASSERT_EQ(::chmod(Path("track.aiw").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(Path("").c_str(), 0777), 0);
+    options.user = kOtherUser;
+  }
+  RunResult result = RunWith(options);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_NE(Read("track.aiw"), kTwoWaypointTrack);
+  EXPECT_EQ(Read("link.aiw"), kTwoWaypointTrack);
+  if (other_user) {
+    struct stat st;
+    ASSERT_EQ(::stat(Path("track.aiw").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kOtherUser);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+  }
+}
+
+TEST_F(PosixFilesTest, AReaderThatStopsEndsTheToolQuietlyBySigpipe) {
+  // As "vantrel big.aiw | head -1" does.
+  Write("track.aiw", Track(100000));
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(out[0]);
+    ::close(out[1]);
+    ::signal(SIGPIPE, SIG_DFL);
+    const std::string binary = VantrelBinary();
+    const std::string aiw = Path("track.aiw");
+    ::execl(binary.c_str(), binary.c_str(), aiw.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  char first[8];
+  EXPECT_EQ(::read(out[0], first, sizeof first), static_cast<ssize_t>(sizeof first));
+  ::close(out[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << "wait status " << status;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Runs the built program in a child process with its output captured.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -49,6 +50,12 @@ void PrepareChild(const RunOptions& options) {
     Limit(RLIMIT_FSIZE, options.file_size_limit);
   }
   if (options.memory_limit > 0) Limit(RLIMIT_AS, options.memory_limit);
+  if (options.user != 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(options.user) != 0 ||
+        ::setuid(options.user) != 0) {
+      ::_exit(126);
+    }
+  }
 }
 
 // Changes to `path` one part at a time where it is too long for chdir(2)

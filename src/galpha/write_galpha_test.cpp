@@ -160,7 +160,9 @@ TEST(WriteGalphaValuesTest, WarnsWhenTheCountsDiffer) {
   }
 }
 
-TEST(WriteGalphaValuesTest, KeepsTheAiwFileWhenAReadOrWriteFails) {
+// A failed read, and every other step failing, are proven on the real file
+// layer in usage_files_test.cpp.
+TEST(WriteGalphaValuesTest, KeepsTheAiwFileWhenAWriteFailsAtAnyPoint) {
   std::vector<std::string> lines;
   for (int i = 0; i < 2000; ++i) {
     lines.push_back("wp_galpha=(0.1)");
