@@ -48,7 +48,8 @@ std::string ManyValues() {
 
 struct KillOutcome {
   int tries = 0;
-  int killed_while_running = 0;  // the others had ended before the signal
+  int killed_mid_write = 0;  // left the old file and a temporary file
+
   int old_content = 0;
   int new_content = 0;
   int torn = 0;
@@ -57,7 +58,7 @@ struct KillOutcome {
 
 // Runs `args` to completion, which must turn `old_content` of `target` into
 // `new_content`, to learn the time a run takes; then, until kKills kills have
-// landed while the program ran (at most kMaxTries times), restores
+// landed in the middle of the write (at most kMaxTries times), restores
 // `old_content`, starts the program and kills it after a random delay of up
 // to 1.2 times that; a try that comes too late shortens the longest delay, so
 // that a loaded machine or a slow start still gets its kills. After each
@@ -91,7 +92,7 @@ KillOutcome KillRepeatedly(ScopedTempDir& dir, const std::string& target,
   };
   std::mt19937 random(20261223);
   auto longest = std::chrono::duration_cast<std::chrono::microseconds>(full_run * 6 / 5);
-  for (int kill = 0; outcome.killed_while_running < kKills && kill < kMaxTries; ++kill) {
+  for (int kill = 0; outcome.killed_mid_write < kKills && kill < kMaxTries; ++kill) {
     ++outcome.tries;
     WriteFile(path, old_content);
     const std::chrono::microseconds delay(static_cast<std::chrono::microseconds::rep>(
@@ -99,11 +100,7 @@ KillOutcome KillRepeatedly(ScopedTempDir& dir, const std::string& target,
     StartedVantrel program(folder, args);
     std::this_thread::sleep_for(delay);
     program.Kill();
-    if (program.Wait()) {
-      ++outcome.killed_while_running;
-    } else {
-      longest = longest * 4 / 5;
-    }
+    const bool killed = program.Wait();
 
     const std::string content = ReadFile(path);
     if (content == old_content) {
@@ -116,13 +113,23 @@ KillOutcome KillRepeatedly(ScopedTempDir& dir, const std::string& target,
                     << " with " << content.size() << " bytes, neither old (" << old_content.size()
                     << ") nor new (" << new_content.size() << ")";
     }
+    int temporaries = 0;
     for (const std::string& name : dir.Names()) {
       if (name == target ||
           std::find(other_files.begin(), other_files.end(), name) != other_files.end()) {
         continue;
       }
       EXPECT_TRUE(is_temporary(name)) << "kill " << kill << " left " << name;
-      ++outcome.temporaries_left;
+      ++temporaries;
+    }
+    outcome.temporaries_left += temporaries;
+    // A kill landed in the middle of the write only when it left the old
+    // file and a temporary file; one after the rename, or after the end,
+    // came late.
+    if (killed && content == old_content && temporaries > 0) {
+      ++outcome.killed_mid_write;
+    } else if (!killed || content == new_content) {
+      longest = longest * 4 / 5;
     }
 
     // The next run is not disturbed by what the killed one left.
@@ -133,9 +140,9 @@ KillOutcome KillRepeatedly(ScopedTempDir& dir, const std::string& target,
     }
   }
   std::printf(
-      "%d tries (%d killed while running, up to %lld us): %d old, %d new, %d torn; "
+      "%d tries (%d killed mid-write, up to %lld us): %d old, %d new, %d torn; "
       "%d temporary files left\n",
-      outcome.tries, outcome.killed_while_running, static_cast<long long>(longest.count()),
+      outcome.tries, outcome.killed_mid_write, static_cast<long long>(longest.count()),
       outcome.old_content, outcome.new_content, outcome.torn, outcome.temporaries_left);
   return outcome;
 }
@@ -153,8 +160,9 @@ TEST(CrashConsistencyTest, AKilledWriteBackLeavesTheOldOrTheNewAiwFile) {
   KillOutcome outcome = KillRepeatedly(dir, "track.aiw", track, env.files["track.aiw"],
                                        {"values.txt", "track.aiw"}, {"values.txt"});
   EXPECT_EQ(outcome.torn, 0);
-  // Kills that land after the end prove nothing.
-  EXPECT_GE(outcome.killed_while_running, kKills);
+  // Kills that land before the temporary file or after the rename prove
+  // nothing.
+  EXPECT_GE(outcome.killed_mid_write, kKills);
 }
 
 TEST(CrashConsistencyTest, AKilledExtractionLeavesTheOldOrTheNewValuesFile) {
@@ -169,7 +177,7 @@ TEST(CrashConsistencyTest, AKilledExtractionLeavesTheOldOrTheNewValuesFile) {
   KillOutcome outcome = KillRepeatedly(dir, "values.txt", "0.1\r\n0.2\r\n", env.out,
                                        {"track.aiw", "values.txt"}, {"track.aiw"});
   EXPECT_EQ(outcome.torn, 0);
-  EXPECT_GE(outcome.killed_while_running, kKills);
+  EXPECT_GE(outcome.killed_mid_write, kKills);
 }
 
 }  // namespace

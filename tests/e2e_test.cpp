@@ -14,45 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A small track: two racing-line waypoints and a pit-lane one between them.
-const std::string kTrack = CrLf({
-    "[HEADER]",
-    "Name=Test Loop",
-    "[Waypoint]",
-    "wp_pos=(1.0,0.0,2.0)",
-    "WP_GALPHA=(0.1250)",
-    "wp_width=(6.5,6.5,2.0,2.0)",
-    "wp_ptrs=(2,1,-1,0)",
-    "[Waypoint]",
-    "wp_pos=(3.0,0.0,4.0)",
-    "wp_galpha=(0.9000)",
-    "wp_ptrs=(0,2,-1,1)",
-    "[Waypoint]",
-    "wp_pos=(5.0,0.0,6.0)",
-    "wp_galpha=(1.5E-2)",
-    "Wp_Ptrs=(1,0,-1,0)",
-    "[TRACK_END]",
-});
-
-// What the values 0.5 and 0.15625 make of it.
-const std::string kTrackWritten = CrLf({
-    "[HEADER]",
-    "Name=Test Loop",
-    "[Waypoint]",
-    "wp_pos=(1.0,0.0,2.0)",
-    "wp_width=(6.5,6.5,2.0,2.0)",
-    "wp_galpha=(0.5000)",
-    "wp_ptrs=(2,1,-1,0)",
-    "[Waypoint]",
-    "wp_pos=(3.0,0.0,4.0)",
-    "wp_ptrs=(0,2,-1,1)",
-    "[Waypoint]",
-    "wp_pos=(5.0,0.0,6.0)",
-    "wp_galpha=(0.1563)",
-    "Wp_Ptrs=(1,0,-1,0)",
-    "[TRACK_END]",
-});
-
 // A one-line message on standard error that names `path`.
 void ExpectOneLineError(const RunResult& result, const std::string& path) {
   EXPECT_EQ(result.err.rfind("vantrel: ", 0), 0u) << result.err;
@@ -111,12 +72,12 @@ TEST_F(EndToEndTest, PrintsTheVersion) {
 }
 
 TEST_F(EndToEndTest, ExtractsToTheConsole) {
-  Write("track.AIW", kTrack);
+  Write("track.AIW", kSampleTrack);
   RunResult result = Run({"track.AIW"});
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.out, "0.1250\r\n1.5e-2\r\n");
+  EXPECT_EQ(result.out, kSampleTrackExtracted);
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(Read("track.AIW"), kTrack);
+  EXPECT_EQ(Read("track.AIW"), kSampleTrack);
 }
 
 TEST_F(EndToEndTest, ExtractsTheExampleTrack) {
@@ -132,26 +93,26 @@ TEST_F(EndToEndTest, ExtractsTheExampleTrack) {
 }
 
 TEST_F(EndToEndTest, ExtractsToAValuesFileAndReplacesAnOldOne) {
-  Write("track.aiw", kTrack);
+  Write("track.aiw", kSampleTrack);
   Write("values.aiw", "old values\r\n");
   // The second argument is the values file, whatever its extension.
   RunResult result = Run({"track.aiw", "values.aiw", "ignored extra"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(Read("values.aiw"), "0.1250\r\n1.5e-2\r\n");
+  EXPECT_EQ(Read("values.aiw"), kSampleTrackExtracted);
   EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.aiw"}));
 }
 
 TEST_F(EndToEndTest, WritesValuesBackAndRoundTrips) {
-  Write("track.aiw", kTrack);
+  Write("track.aiw", kSampleTrack);
   ASSERT_EQ(Run({"track.aiw", "values.txt"}).exit_status, 0);
-  Write("values.txt", "0.5\r\n0.15625\r\n");
+  Write("values.txt", kSampleValues);
   RunResult result = Run({"values.txt", "track.aiw"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(Read("track.aiw"), kTrackWritten);
+  EXPECT_EQ(Read("track.aiw"), kSampleTrackWritten);
   EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.txt"}));
 
   // Extracting again gives the values as written.
@@ -182,17 +143,17 @@ TEST_F(EndToEndTest, WritesBackATrackLargerThanTheSyncStep) {
 }
 
 TEST_F(EndToEndTest, RewritesLfLinesWithCrLf) {
-  std::string lf = kTrack;
+  std::string lf = kSampleTrack;
   for (std::size_t i; (i = lf.find("\r\n")) != std::string::npos;) lf.erase(i, 1);
   lf.pop_back();  // and no line end on the last line
   Write("track.aiw", lf);
   Write("values.txt", "0.5\n0.15625");
   ASSERT_EQ(Run({"values.txt", "track.aiw"}).exit_status, 0);
-  EXPECT_EQ(Read("track.aiw"), kTrackWritten);
+  EXPECT_EQ(Read("track.aiw"), kSampleTrackWritten);
 }
 
 TEST_F(EndToEndTest, WarnsAboutIgnoredValuesAndACountMismatch) {
-  Write("track.aiw", kTrack);
+  Write("track.aiw", kSampleTrack);
   Write("values.txt", "0.5\r\n\r\n  \r\n-0.5\r\n.5\r\n");
   RunResult result = Run({"values.txt", "track.aiw"});
   EXPECT_EQ(result.exit_status, 0);
@@ -204,18 +165,18 @@ TEST_F(EndToEndTest, WarnsAboutIgnoredValuesAndACountMismatch) {
 }
 
 TEST_F(EndToEndTest, RefusesAValueOutOfRange) {
-  Write("track.aiw", kTrack);
+  Write("track.aiw", kSampleTrack);
   Write("values.txt", "0.5\r\n1e39\r\n");
   RunResult result = Run({"values.txt", "track.aiw"});
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "vantrel: values.txt:2: value out of range: '1e39'\n");
-  EXPECT_EQ(Read("track.aiw"), kTrack);
+  EXPECT_EQ(Read("track.aiw"), kSampleTrack);
   EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.txt"}));
 }
 
 TEST_F(EndToEndTest, ReportsFilesThatCannotBeOpened) {
-  Write("track.aiw", kTrack);
+  Write("track.aiw", kSampleTrack);
   Write("values.txt", "0.5\r\n");
   Write("old.txt", "old\r\n");
   fs::create_directory(Path("folder.aiw"));
@@ -237,7 +198,7 @@ TEST_F(EndToEndTest, ReportsFilesThatCannotBeOpened) {
     EXPECT_EQ(result.out, kExpectedUsage) << "path " << path;
     ExpectOneLineError(result, path);
   }
-  EXPECT_EQ(Read("track.aiw"), kTrack);
+  EXPECT_EQ(Read("track.aiw"), kSampleTrack);
   EXPECT_EQ(Read("old.txt"), "old\r\n");
   EXPECT_EQ(Names(), (std::vector<std::string>{"folder.aiw", "folder.txt", "old.txt", "track.aiw",
                                                "values.txt"}));
@@ -248,7 +209,7 @@ TEST_F(EndToEndTest, ReportsFilesThatCannotBeOpened) {
 TEST_F(EndToEndTest, RefusesToWriteValuesOverTheAiwFile) {
   // Every spelling of the AIW file's path that both systems take; the
   // Windows tests add those only Windows takes.
-  Write("track.aiw", kTrack);
+  Write("track.aiw", kSampleTrack);
   fs::create_directory(Path("sub"));
   for (const std::string& values : {std::string("track.aiw"), std::string("./track.aiw"),
                                     std::string("sub/../track.aiw"), Path("track.aiw")}) {
@@ -258,7 +219,7 @@ TEST_F(EndToEndTest, RefusesToWriteValuesOverTheAiwFile) {
     EXPECT_EQ(result.err, "vantrel: refusing to write the values over the AIW file: '" + values +
                               "': it is the AIW file itself\n")
         << "values path " << values;
-    EXPECT_EQ(Read("track.aiw"), kTrack) << "values path " << values;
+    EXPECT_EQ(Read("track.aiw"), kSampleTrack) << "values path " << values;
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"sub", "track.aiw"}));
 }

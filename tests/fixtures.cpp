@@ -11,6 +11,47 @@ const std::string kTwoWaypointTrack = CrLf({
     "wp_ptrs=(0,1,-1,0)",
 });
 
+const std::string kSampleTrack = CrLf({
+    "[HEADER]",
+    "Name=Test Loop",
+    "[Waypoint]",
+    "wp_pos=(1.0,0.0,2.0)",
+    "WP_GALPHA=(0.1250)",
+    "wp_width=(6.5,6.5,2.0,2.0)",
+    "wp_ptrs=(2,1,-1,0)",
+    "[Waypoint]",
+    "wp_pos=(3.0,0.0,4.0)",
+    "wp_galpha=(0.9000)",
+    "wp_ptrs=(0,2,-1,1)",
+    "[Waypoint]",
+    "wp_pos=(5.0,0.0,6.0)",
+    "wp_galpha=(1.5E-2)",
+    "Wp_Ptrs=(1,0,-1,0)",
+    "[TRACK_END]",
+});
+
+const std::string kSampleTrackExtracted = CrLf({"0.1250", "1.5e-2"});
+
+const std::string kSampleValues = CrLf({"0.5", "0.15625"});
+
+const std::string kSampleTrackWritten = CrLf({
+    "[HEADER]",
+    "Name=Test Loop",
+    "[Waypoint]",
+    "wp_pos=(1.0,0.0,2.0)",
+    "wp_width=(6.5,6.5,2.0,2.0)",
+    "wp_galpha=(0.5000)",
+    "wp_ptrs=(2,1,-1,0)",
+    "[Waypoint]",
+    "wp_pos=(3.0,0.0,4.0)",
+    "wp_ptrs=(0,2,-1,1)",
+    "[Waypoint]",
+    "wp_pos=(5.0,0.0,6.0)",
+    "wp_galpha=(0.1563)",
+    "Wp_Ptrs=(1,0,-1,0)",
+    "[TRACK_END]",
+});
+
 const std::string kExpectedUsage =
     "Vantrel  a program to help in the editing of Groove Alpha values in an .AIW file\r\n"
     "\r\nFirst Usage:- Vantrel <aiw filename> [Text File] Outputs the wp_galpha values of the "

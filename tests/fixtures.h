@@ -14,6 +14,14 @@ std::string CrLf(const std::vector<std::string>& lines);
 // Two racing-line waypoints with a galpha line each (0.25 and 0.75), CR LF.
 extern const std::string kTwoWaypointTrack;
 
+// A small track: two racing-line waypoints and a pit-lane one between them;
+// the values the first usage writes for it; values to write back, and what
+// they make of the track.
+extern const std::string kSampleTrack;
+extern const std::string kSampleTrackExtracted;
+extern const std::string kSampleValues;
+extern const std::string kSampleTrackWritten;
+
 // The usage text as it must reach standard output, byte for byte.
 extern const std::string kExpectedUsage;
 

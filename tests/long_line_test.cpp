@@ -51,6 +51,30 @@ TEST_F(LongLineTest, AiwFileEndingInALongLine) {
       << result.out.size() << " bytes";
 }
 
+TEST_F(LongLineTest, ALineLongerThanTheMemoryAllowsIsOutOfMemory) {
+#ifdef _WIN32
+  GTEST_SKIP() << "address-space limits are POSIX only";
+#else
+  const std::string track = kTwoWaypointTrack + std::string(kLong, 'x') + "\r\n";
+  Write("track.aiw", track);
+  Write("values.txt", "0.5\r\n1\r\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"values.txt", "track.aiw"},
+        std::vector<std::string>{"track.aiw", "values.txt"}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    RunOptions options;
+    options.args = args;
+    options.memory_limit = 64 << 20;
+    RunResult result = RunWith(options);
+    EXPECT_EQ(result.exit_status, 3);
+    EXPECT_EQ(result.err, "vantrel: out of memory\n");
+    EXPECT_TRUE(Read("track.aiw") == track);
+    EXPECT_EQ(Read("values.txt"), "0.5\r\n1\r\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.txt"}));
+  }
+#endif
+}
+
 TEST_F(LongLineTest, ValuesFileEndingInALongLine) {
   struct Case {
     std::string name;

@@ -23,6 +23,9 @@ struct RunOptions {
   bool ignore_size_signal = true;     // SIGXFSZ ignored, as most shells leave it (POSIX only)
   std::uint64_t memory_limit = 0;     // RLIMIT_AS in bytes, 0 for none (POSIX only)
   int timeout_seconds = 0;            // killed after this long, 0 for never (POSIX only)
+  // A user and group to run as, when the tests run as the superuser; 0
+  // for the tests' own (POSIX only).
+  unsigned user = 0;
 };
 
 struct RunResult {
@@ -43,7 +46,10 @@ std::string VantrelBinary();
 // away: for tests that stop it part-way.
 class StartedVantrel {
  public:
-  StartedVantrel(const std::string& working_dir, const std::vector<std::string>& args);
+  // The signals in `ignored_signals` are ignored in the program, as a
+  // shell's "nohup" or a background job leaves them (POSIX only).
+  StartedVantrel(const std::string& working_dir, const std::vector<std::string>& args,
+                 const std::vector<int>& ignored_signals = {});
   ~StartedVantrel();  // waits for the program
   StartedVantrel(const StartedVantrel&) = delete;
   StartedVantrel& operator=(const StartedVantrel&) = delete;

@@ -1,6 +1,7 @@
 // Runs the built program in a child process with its output captured.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -49,6 +50,31 @@ void PrepareChild(const RunOptions& options) {
     Limit(RLIMIT_FSIZE, options.file_size_limit);
   }
   if (options.memory_limit > 0) Limit(RLIMIT_AS, options.memory_limit);
+  if (options.user != 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(options.user) != 0 ||
+        ::setuid(options.user) != 0) {
+      ::_exit(126);
+    }
+  }
+}
+
+// Changes to `path` one part at a time where it is too long for chdir(2)
+// at once, as a shell's "cd" does.
+bool ChangeDirectory(const std::string& path) {
+  if (::chdir(path.c_str()) == 0) return true;
+  if (errno != ENAMETOOLONG) return false;
+  std::string::size_type start = 0;
+  if (path[0] == '/') {
+    if (::chdir("/") != 0) return false;
+    start = 1;
+  }
+  while (start < path.size()) {
+    std::string::size_type end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start && ::chdir(path.substr(start, end - start).c_str()) != 0) return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 int StdoutFlags(const RunOptions& options) {
@@ -82,7 +108,7 @@ pid_t StartChild(const RunOptions& options, int out_fd, int err_fd, std::vector<
   ::dup2(err_fd, STDERR_FILENO);
   for (int fd : close_fds) ::close(fd);
   PrepareChild(options);
-  if (!options.working_dir.empty() && ::chdir(options.working_dir.c_str()) != 0) ::_exit(126);
+  if (!options.working_dir.empty() && !ChangeDirectory(options.working_dir)) ::_exit(126);
   ::execv(argv[0], argv.data());
   ::_exit(127);
 }
@@ -160,8 +186,8 @@ RunResult RunVantrel(const RunOptions& options) {
   return result;
 }
 
-StartedVantrel::StartedVantrel(const std::string& working_dir,
-                               const std::vector<std::string>& args) {
+StartedVantrel::StartedVantrel(const std::string& working_dir, const std::vector<std::string>& args,
+                               const std::vector<int>& ignored_signals) {
   std::vector<std::string> words;
   std::vector<char*> argv = Argv(args, &words);
   pid_t pid = ::fork();
@@ -171,7 +197,8 @@ StartedVantrel::StartedVantrel(const std::string& working_dir,
     ::dup2(null, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
     DefaultSignals();
-    if (!working_dir.empty() && ::chdir(working_dir.c_str()) != 0) ::_exit(126);
+    for (int signal_number : ignored_signals) ::signal(signal_number, SIG_IGN);
+    if (!working_dir.empty() && !ChangeDirectory(working_dir)) ::_exit(126);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }

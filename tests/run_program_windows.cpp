@@ -80,44 +80,59 @@ class Handle {
   HANDLE handle_ = nullptr;
 };
 
+// Starts the program on `args` in `working_dir` ("" for this one's) with
+// the given standard handles, which it inherits.
+PROCESS_INFORMATION StartProgram(const std::vector<std::string>& args,
+                                 const std::string& working_dir, HANDLE input, HANDLE output,
+                                 HANDLE error) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input;
+  startup.hStdOutput = output;
+  startup.hStdError = error;
+  std::wstring binary = Wide(VantrelBinary());
+  std::wstring command_line = CommandLine(binary, args);
+  std::wstring folder = Wide(working_dir);
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(binary.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+    throw std::runtime_error("CreateProcessW failed for " + VantrelBinary() + ": error " +
+                             std::to_string(::GetLastError()));
+  }
+  return process;
+}
+
+// A pipe whose write end a child inherits and whose read end it does not.
+void InheritedPipe(SECURITY_ATTRIBUTES* inherit, Handle* read, Handle* write) {
+  if (!::CreatePipe(read->out(), write->out(), inherit, 0)) {
+    throw std::runtime_error("CreatePipe failed");
+  }
+  ::SetHandleInformation(read->get(), HANDLE_FLAG_INHERIT, 0);
+}
+
+// The file that takes standard output instead of the pipe, when `options`
+// names one.
+void OpenStdoutFile(const RunOptions& options, SECURITY_ATTRIBUTES* inherit, Handle* file) {
+  if (options.stdout_path.empty()) return;
+  *file->out() = ::CreateFileW(Wide(options.stdout_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                               inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file->get() == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create stdout file");
+}
+
 }  // namespace
 
 RunResult RunVantrel(const RunOptions& options) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  Handle out_read, out_write, err_read, err_write;
-  if (!::CreatePipe(out_read.out(), out_write.out(), &inherit, 0) ||
-      !::CreatePipe(err_read.out(), err_write.out(), &inherit, 0)) {
-    throw std::runtime_error("CreatePipe failed");
-  }
-  ::SetHandleInformation(out_read.get(), HANDLE_FLAG_INHERIT, 0);
-  ::SetHandleInformation(err_read.get(), HANDLE_FLAG_INHERIT, 0);
-  Handle out_file;
-  if (!options.stdout_path.empty()) {
-    *out_file.out() =
-        ::CreateFileW(Wide(options.stdout_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out_file.get() == INVALID_HANDLE_VALUE)
-      throw std::runtime_error("cannot create stdout file");
-  }
+  Handle out_read, out_write, err_read, err_write, out_file;
+  InheritedPipe(&inherit, &out_read, &out_write);
+  InheritedPipe(&inherit, &err_read, &err_write);
+  OpenStdoutFile(options, &inherit, &out_file);
   Handle null_input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   &inherit, OPEN_EXISTING, 0, nullptr));
-
-  std::wstring binary = Wide(VantrelBinary());
-  std::wstring command_line = CommandLine(binary, options.args);
-
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = null_input.get();
-  startup.hStdOutput = options.stdout_path.empty() ? out_write.get() : out_file.get();
-  startup.hStdError = err_write.get();
-  std::wstring working_dir = Wide(options.working_dir);
-  PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(binary.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        working_dir.empty() ? nullptr : working_dir.c_str(), &startup, &process)) {
-    throw std::runtime_error("CreateProcessW failed for " + VantrelBinary() + ": error " +
-                             std::to_string(::GetLastError()));
-  }
+  PROCESS_INFORMATION process =
+      StartProgram(options.args, options.working_dir, null_input.get(),
+                   options.stdout_path.empty() ? out_write.get() : out_file.get(), err_write.get());
   Handle process_handle(process.hProcess);
   Handle thread_handle(process.hThread);
   // The child holds the only write ends now, so the reads end when it does.
@@ -140,25 +155,14 @@ RunResult RunVantrel(const RunOptions& options) {
 // are 0 to 3.
 constexpr UINT kKilledExitCode = 0xDEAD;
 
-StartedVantrel::StartedVantrel(const std::string& working_dir,
-                               const std::vector<std::string>& args) {
+StartedVantrel::StartedVantrel(const std::string& working_dir, const std::vector<std::string>& args,
+                               const std::vector<int>&) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   Handle null_device(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
                                    nullptr));
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = startup.hStdOutput = startup.hStdError = null_device.get();
-  std::wstring binary = Wide(VantrelBinary());
-  std::wstring command_line = CommandLine(binary, args);
-  std::wstring folder = Wide(working_dir);
-  PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(binary.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
-    throw std::runtime_error("CreateProcessW failed for " + VantrelBinary() + ": error " +
-                             std::to_string(::GetLastError()));
-  }
+  PROCESS_INFORMATION process =
+      StartProgram(args, working_dir, null_device.get(), null_device.get(), null_device.get());
   ::CloseHandle(process.hThread);
   process_ = reinterpret_cast<std::intptr_t>(process.hProcess);
 }

@@ -20,7 +20,7 @@ TEST(WindowsDeviceTest, NulAsValuesPathIsWrittenDirectly) {
   for (const std::string device : {"NUL", "nul", "\\\\.\\NUL"}) {
     SCOPED_TRACE("values path " + device);
     ScopedTempDir dir;
-    WriteFile(dir.File("track.aiw"), kAiw);
+    WriteFile(dir.File("track.aiw"), kSampleTrack);
     RunOptions options;
     options.args = {"track.aiw", device};
     options.working_dir = Utf8(dir.path());

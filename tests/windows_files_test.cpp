@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -28,14 +29,14 @@ TEST(WindowsAttributeTest, ReadOnlyFileIsRefusedAndLeftUntouched) {
     std::string what;
   };
   const std::vector<Case> cases = {
-      {"track.aiw", kAiw, {"values.txt", "track.aiw"}, "cannot open AIW file for writing"},
+      {"track.aiw", kSampleTrack, {"values.txt", "track.aiw"}, "cannot open AIW file for writing"},
       {"values.txt", "old\r\n", {"track.aiw", "values.txt"}, "cannot open values file for writing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("read-only " + c.read_only);
     ScopedTempDir dir;
-    WriteFile(dir.File("track.aiw"), kAiw);
-    WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
+    WriteFile(dir.File("track.aiw"), kSampleTrack);
+    WriteFile(dir.File("values.txt"), kSampleValues);
     const std::string path = dir.File(c.read_only);
     WriteFile(path, c.content);
     ScopedAttribute read_only(path, FILE_ATTRIBUTE_READONLY);
@@ -60,14 +61,14 @@ TEST(WindowsAttributeTest, ReadOnlyFileIsRefusedAndLeftUntouched) {
 TEST(WindowsAttributeTest, HiddenAiwFileStaysHiddenAfterWriteBack) {
   ScopedTempDir dir;
   const std::string aiw = dir.File("track.aiw");
-  WriteFile(aiw, kAiw);
-  WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
+  WriteFile(aiw, kSampleTrack);
+  WriteFile(dir.File("values.txt"), kSampleValues);
   ScopedAttribute hidden(aiw, FILE_ATTRIBUTE_HIDDEN);
   if (!hidden.set()) GTEST_SKIP() << "this file system does not keep the hidden attribute";
 
   RunResult result = RunVantrel({dir.File("values.txt"), aiw});
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(ReadFile(aiw), kAiwRewritten);
+  EXPECT_EQ(ReadFile(aiw), kSampleTrackWritten);
   EXPECT_NE(Attributes(aiw) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
@@ -88,8 +89,8 @@ TEST(WindowsSharingTest, AiwFileHeldOpenByAnotherProgramIsLeftUntouched) {
     SCOPED_TRACE("share mode " + std::to_string(c.share));
     ScopedTempDir dir;
     const std::string aiw = dir.File("track.aiw");
-    WriteFile(aiw, kAiw);
-    WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
+    WriteFile(aiw, kSampleTrack);
+    WriteFile(dir.File("values.txt"), kSampleValues);
     HANDLE held = ::CreateFileW(Wide(aiw).c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
@@ -101,31 +102,93 @@ TEST(WindowsSharingTest, AiwFileHeldOpenByAnotherProgramIsLeftUntouched) {
     std::string prefix = c.error;
     prefix.append(aiw).append("': ");
     EXPECT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
-    EXPECT_EQ(ReadFile(aiw), kAiw);
+    EXPECT_EQ(ReadFile(aiw), kSampleTrack);
     EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
   }
 }
 
 TEST(WindowsSharingTest, AMomentaryHoldDoesNotStopTheWriteBack) {
-  // A virus scanner opens a new file for a moment, as this thread does:
-  // the move over the AIW file waits for it rather than failing.
+  // A virus scanner opens a file for a moment, as this thread does once the
+  // temporary file appears: the move over the AIW file waits for it rather
+  // than failing. (The retries themselves are unit-tested; this shows that
+  // the built program makes them.)
   ScopedTempDir dir;
   const std::string aiw = dir.File("track.aiw");
-  WriteFile(aiw, kAiw);
-  WriteFile(dir.File("values.txt"), "0.125\r\n1\r\n");
-  HANDLE held = ::CreateFileW(Wide(aiw).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  std::thread release([held] {
+  std::string values;
+  const std::string track = Track(200000, &values);  // 7 MB
+  WriteFile(aiw, track);
+  WriteFile(dir.File("values.txt"), "0.5\r\n");
+  bool held = false;
+  std::thread hold([&] {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < give_up) {
+      const Names names = dir.Names();
+      if (std::any_of(names.begin(), names.end(), [](const std::string& name) {
+            return name.find(".vantrel-tmp-") != std::string::npos;
+          })) {
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    HANDLE handle =
+        ::CreateFileW(Wide(aiw).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    held = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    ::CloseHandle(held);
+    ::CloseHandle(handle);
   });
   RunResult result = RunVantrel({dir.File("values.txt"), aiw});
-  release.join();
+  hold.join();
 
+  EXPECT_TRUE(held);
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(ReadFile(aiw), kAiwRewritten);
+  EXPECT_EQ(result.err, "vantrel: 1 value for 200000 racing-line waypoints\n");
+  EXPECT_EQ(
+      ReadFile(aiw).rfind("wp_galpha=(0.5000)\r\nwp_ptrs=(0,1,-1,0)\r\nwp_ptrs=(1,1,-1,0)\r\n", 0),
+      0u);
+  EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
+}
+
+// Whether a temporary file is in `dir`.
+bool HasTemporary(const ScopedTempDir& dir) {
+  const Names names = dir.Names();
+  return std::any_of(names.begin(), names.end(), [](const std::string& name) {
+    return name.find(".vantrel-tmp-") != std::string::npos;
+  });
+}
+
+TEST(WindowsInterruptTest, CtrlBreakDuringAWriteBackRemovesTheTemporaryFile) {
+  ScopedTempDir dir;
+  const std::string aiw = dir.File("track.aiw");
+  std::string values;
+  const std::string track = Track(400000, &values);  // 14 MB
+  WriteFile(aiw, track);
+  WriteFile(dir.File("values.txt"), "0.5\r\n");
+  // A process group of its own, so that the event reaches it alone.
+  std::wstring command = L"\"" + Wide(VantrelBinary()) + L"\" \"" + Wide(dir.File("values.txt")) +
+                         L"\" \"" + Wide(aiw) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
+                               CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &process));
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!HasTemporary(dir) && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const bool sent = ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, process.dwProcessId) != 0;
+  ::WaitForSingleObject(process.hProcess, 60000);
+  DWORD code = 0;
+  ::GetExitCodeProcess(process.hProcess, &code);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  if (!sent || code == 0) {
+    if (ReadFile(aiw) != track) WriteFile(aiw, track);
+    GTEST_SKIP() << "no console here to carry the event (Wine run without one)";
+  }
+  EXPECT_EQ(code, static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
+  EXPECT_TRUE(ReadFile(aiw) == track);
   EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
 }
 

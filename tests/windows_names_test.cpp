@@ -33,7 +33,7 @@ TEST(WindowsFileNameTest, NamesOutsideTheAnsiCodePageWorkInBothUsages) {
   for (const Case& c : cases) {
     SCOPED_TRACE("AIW file '" + c.aiw + "', values file '" + c.values + "'");
     ScopedTempDir dir;
-    WriteFile(dir.File(c.aiw), kAiw);
+    WriteFile(dir.File(c.aiw), kSampleTrack);
 
     // First usage, by names relative to the working folder.
     RunOptions extract;
@@ -43,14 +43,14 @@ TEST(WindowsFileNameTest, NamesOutsideTheAnsiCodePageWorkInBothUsages) {
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(ReadFile(dir.File(c.values)), CrLf({"0.2500", "0.7500"}));
+    EXPECT_EQ(ReadFile(dir.File(c.values)), kSampleTrackExtracted);
 
     // Second usage, by full paths.
-    WriteFile(dir.File(c.values), "0.125\r\n1\r\n");
+    WriteFile(dir.File(c.values), kSampleValues);
     result = RunVantrel({dir.File(c.values), dir.File(c.aiw)});
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(ReadFile(dir.File(c.aiw)), kAiwRewritten);
+    EXPECT_EQ(ReadFile(dir.File(c.aiw)), kSampleTrackWritten);
     Names expected = {c.aiw, c.values};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(dir.Names(), expected);
@@ -114,20 +114,20 @@ TEST(WindowsFileNameTest, PathsLongerThanMaxPathWorkInBothUsages) {
     return content;
   };
 
-  write(aiw, kAiw);
+  write(aiw, kSampleTrack);
   RunResult result = RunVantrel({aiw, values});
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(read(values), CrLf({"0.2500", "0.7500"}));
+  EXPECT_EQ(read(values), kSampleTrackExtracted);
 
-  write(values, "0.125\r\n1\r\n");
+  write(values, kSampleValues);
   result = RunVantrel({values, aiw});
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(read(aiw), kAiwRewritten);
+  EXPECT_EQ(read(aiw), kSampleTrackWritten);
 
   // The same-file check sees through the long form too.
   result = RunVantrel({aiw, folder + ".\\track.aiw"});
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(read(aiw), kAiwRewritten);
+  EXPECT_EQ(read(aiw), kSampleTrackWritten);
   EXPECT_EQ(NamesIn(folder), (Names{"track.aiw", "values.txt"}));
 
   // The C++ library cannot remove what it cannot name.
@@ -138,10 +138,31 @@ TEST(WindowsFileNameTest, PathsLongerThanMaxPathWorkInBothUsages) {
   }
 }
 
+TEST(WindowsFileNameTest, NamesAsLongAsTheSystemAllowsWorkInBothUsages) {
+  // 250 and 255 characters: a temporary file's name beside them must be
+  // cut short to fit in 255.
+  ScopedTempDir dir;
+  const std::string aiw = std::string(246, 'a') + ".aiw";
+  const std::string values = std::string(251, 'v') + ".txt";
+  WriteFile(dir.File(aiw), kSampleTrack);
+  RunOptions options;
+  options.args = {aiw, values};
+  options.working_dir = Utf8(dir.path());
+  RunResult result = RunVantrel(options);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(ReadFile(dir.File(values)), kSampleTrackExtracted);
+  WriteFile(dir.File(values), kSampleValues);
+  options.args = {values, aiw};
+  result = RunVantrel(options);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(ReadFile(dir.File(aiw)), kSampleTrackWritten);
+  EXPECT_EQ(dir.Names(), (Names{aiw, values}));
+}
+
 TEST(WindowsFileNameTest, EverySpellingOfTheAiwFileIsRefusedAsValuesPath) {
   ScopedTempDir dir;
   std::filesystem::create_directory(dir.path() / "sub");
-  WriteFile(dir.File("track.aiw"), kAiw);
+  WriteFile(dir.File("track.aiw"), kSampleTrack);
   // Windows names are case-blind and take "\\" as well; the spellings both
   // systems take are the end-to-end tests'.
   for (const std::string& values :
@@ -156,7 +177,7 @@ TEST(WindowsFileNameTest, EverySpellingOfTheAiwFileIsRefusedAsValuesPath) {
     std::string expected = "vantrel: refusing to write the values over the AIW file: '";
     expected.append(values).append("': it is the AIW file itself\n");
     EXPECT_EQ(result.err, expected);
-    EXPECT_EQ(ReadFile(dir.File("track.aiw")), kAiw);
+    EXPECT_EQ(ReadFile(dir.File("track.aiw")), kSampleTrack);
     EXPECT_EQ(dir.Names(), (Names{"sub", "track.aiw"}));
   }
 }
@@ -180,10 +201,10 @@ TEST(WindowsCommandLineTest, ArgumentsWithBlanksAndQuotesArriveWhole) {
   // Backslashes before the closing quote of a quoted argument are where a
   // careless command line goes wrong.
   const std::string aiw = dir.File("my track.aiw");
-  WriteFile(aiw, kAiw);
+  WriteFile(aiw, kSampleTrack);
   RunResult result = RunVantrel({aiw, dir.File("my values.txt")});
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(ReadFile(dir.File("my values.txt")), CrLf({"0.2500", "0.7500"}));
+  EXPECT_EQ(ReadFile(dir.File("my values.txt")), kSampleTrackExtracted);
 
   std::filesystem::create_directory(std::filesystem::u8path(dir.File("my folder")));
   RunResult folder = RunVantrel({aiw, dir.File("my folder") + "\\"});
@@ -195,16 +216,16 @@ TEST(WindowsCommandLineTest, WildcardsAreNotExpanded) {
   // Expanded, "*.aiw" would become "a.aiw b.aiw": the values of one AIW
   // file written over the other.
   ScopedTempDir dir;
-  WriteFile(dir.File("a.aiw"), kAiw);
-  WriteFile(dir.File("b.aiw"), kAiw);
+  WriteFile(dir.File("a.aiw"), kSampleTrack);
+  WriteFile(dir.File("b.aiw"), kSampleTrack);
   RunOptions options;
   options.args = {"*.aiw"};
   options.working_dir = Utf8(dir.path());
   RunResult result = RunVantrel(options);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.err.rfind("vantrel: cannot open AIW file: '*.aiw': ", 0), 0u) << result.err;
-  EXPECT_EQ(ReadFile(dir.File("a.aiw")), kAiw);
-  EXPECT_EQ(ReadFile(dir.File("b.aiw")), kAiw);
+  EXPECT_EQ(ReadFile(dir.File("a.aiw")), kSampleTrack);
+  EXPECT_EQ(ReadFile(dir.File("b.aiw")), kSampleTrack);
   EXPECT_EQ(dir.Names(), (Names{"a.aiw", "b.aiw"}));
 }
 

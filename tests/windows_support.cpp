@@ -10,33 +10,6 @@
 
 namespace vantrel::testing {
 
-const std::string kAiw = CrLf({
-    "[Waypoint]",
-    "trackName=Test",
-    "wp_pos=(1.0,2.0,3.0)",
-    "wp_galpha=(0.2500)",
-    "wp_ptrs=(1,2,-1,0)",
-    "wp_pos=(4.0,5.0,6.0)",
-    "WP_GALPHA=(0.5000)",
-    "wp_ptrs=(2,3,-1,1)",
-    "wp_pos=(7.0,8.0,9.0)",
-    "wp_galpha=(0.7500)",
-    "wp_ptrs=(3,4,-1,0)",
-});
-
-const std::string kAiwRewritten = CrLf({
-    "[Waypoint]",
-    "trackName=Test",
-    "wp_pos=(1.0,2.0,3.0)",
-    "wp_galpha=(0.1250)",
-    "wp_ptrs=(1,2,-1,0)",
-    "wp_pos=(4.0,5.0,6.0)",
-    "wp_ptrs=(2,3,-1,1)",
-    "wp_pos=(7.0,8.0,9.0)",
-    "wp_galpha=(1.0000)",
-    "wp_ptrs=(3,4,-1,0)",
-});
-
 std::string Track(int waypoints, std::string* values) {
   std::vector<std::string> lines;
   for (int i = 0; i < waypoints; ++i) {

@@ -1,7 +1,7 @@
 #ifndef VANTREL_TESTS_WINDOWS_SUPPORT_H_
 #define VANTREL_TESTS_WINDOWS_SUPPORT_H_
 
-// What the Windows-only end-to-end tests share: a small track, wide paths,
+// What the Windows-only end-to-end tests share: tracks of any size, wide paths,
 // file attributes and the server end of a named pipe. No system header is
 // included here.
 
@@ -15,11 +15,6 @@
 namespace vantrel::testing {
 
 using Names = std::vector<std::string>;
-
-// A track with two racing-line waypoints (0.25 and 0.75) and a pit-lane
-// one, and the same track after the values 0.125 and 1 are written back.
-extern const std::string kAiw;
-extern const std::string kAiwRewritten;
 
 // A track of `waypoints` racing-line waypoints; `*values` receives the
 // values file the first usage makes of it.

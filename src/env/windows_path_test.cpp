@@ -51,5 +51,33 @@ TEST(SystemPathTest, GivesLongPathsTheirLongForm) {
   }
 }
 
+TEST(SystemPathTest, ChoosesTheLongFormFromTheFullPathsLength) {
+  // Real Windows enforces MAX_PATH on the full path, which Wine does not:
+  // the choice is tested on its own, from a typed path and its full path.
+  const std::string deep = "C:\\tracks\\" + std::string(240, 'd') + "\\";
+  struct Case {
+    std::string typed;
+    std::string full;
+    std::string system;
+  };
+  const std::vector<Case> cases = {
+      // A short name in a deep current folder.
+      {"track.aiw", deep + "track.aiw", "\\\\?\\" + deep + "track.aiw"},
+      {"..\\track.aiw", deep + "track.aiw", "\\\\?\\" + deep + "track.aiw"},
+      // Short enough with a temporary file's suffix added.
+      {"track.aiw", "C:\\tracks\\track.aiw", "track.aiw"},
+      {std::string(200, 'x'), "C:\\" + std::string(200, 'x'), std::string(200, 'x')},
+      // Too long once the suffix is added.
+      {std::string(236, 'x'), "C:\\" + std::string(236, 'x'),
+       "\\\\?\\C:\\" + std::string(236, 'x')},
+      {"t.aiw", "\\\\server\\share\\" + std::string(250, 's') + "\\t.aiw",
+       "\\\\?\\UNC\\server\\share\\" + std::string(250, 's') + "\\t.aiw"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Narrow(ChooseSystemPath(Wide(c.typed), Wide(c.full))), c.system)
+        << c.typed << " in " << c.full;
+  }
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -7,17 +7,10 @@
 #include <system_error>
 
 #include "galpha/case_fold.h"
+#include "galpha/char_class.h"
 
 namespace vantrel {
 namespace {
-
-constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::size_t SkipSpace(std::string_view text, std::size_t i) {
-  while (i < text.size() && IsSpace(text[i])) ++i;
-  return i;
-}
 
 // The exact powers of ten a double holds.
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "galpha/case_fold.h"
+#include "galpha/char_class.h"
 #include "galpha/line_reader.h"
 #include "galpha/position_line.h"
 #include "galpha/text_start.h"
@@ -14,14 +15,10 @@
 namespace vantrel {
 namespace {
 
-constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // The value number of a value text as the write-back would read it from a
 // values file: after its leading white space.
 bool ReadValueText(std::string_view text, float* value) {
-  std::size_t i = 0;
-  while (i < text.size() && IsSpace(text[i])) ++i;
-  return ParseValueNumber(text.substr(i), value);
+  return ParseValueNumber(text.substr(SkipSpace(text, 0)), value);
 }
 
 // What is known of the waypoint whose ptrs line has not come yet.

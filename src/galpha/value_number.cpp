@@ -19,11 +19,6 @@ struct ValueNumberParts {
   std::size_t length = 0;        // the whole number; 0 when the text begins with no digit
 };
 
-std::size_t SkipDigits(std::string_view text, std::size_t i) {
-  while (i < text.size() && IsDigit(text[i])) ++i;
-  return i;
-}
-
 // The one reading of the value-number grammar: digits, then optionally "."
 // and digits, then optionally an exponent letter ("e", "E", "d" or "D"), an
 // optional sign and at least one digit.

@@ -20,11 +20,7 @@ namespace {
 // Warnings held until the file is accepted; past these, only a count.
 constexpr std::size_t kHeldWarnings = 100;
 
-std::string_view SkipLeadingSpace(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && IsSpace(line[i])) ++i;
-  return line.substr(i);
-}
+std::string_view SkipLeadingSpace(std::string_view line) { return line.substr(SkipSpace(line, 0)); }
 
 // "<path>:<line>: <what>: '<text>'", the text cut short when it is long.
 std::string LineMessage(const std::string& path, std::uint64_t number, std::string_view what,

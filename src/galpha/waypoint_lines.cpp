@@ -7,8 +7,7 @@ namespace {
 
 // Reads one "%d" at `*pos`.
 bool ReadInteger(std::string_view line, std::size_t* pos, std::int32_t* value) {
-  std::size_t i = *pos;
-  while (i < line.size() && IsSpace(line[i])) ++i;
+  std::size_t i = SkipSpace(line, *pos);
   bool negative = false;
   if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
   if (i == line.size() || !IsDigit(line[i])) return false;

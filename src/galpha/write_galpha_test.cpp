@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fixtures.h"
@@ -137,35 +138,31 @@ TEST(WriteGalphaValuesTest, KeepsLongRunsOfLinesAcrossReads) {
   }
 }
 
-TEST(WriteGalphaValuesTest, WarnsAboutIgnoredLinesAndACountMismatch) {
-  MemoryEnv env;
-  env.files["values.txt"] = "0.5\r\n\r\n   \r\n-0.5\r\n  .5\r\n0.25\r\n";
-  env.files["track.aiw"] = CrLf({"wp_ptrs=(1,2,3,0)", "wp_ptrs=(1,2,3,0)", "wp_ptrs=(1,2,3,0)"});
-  ASSERT_TRUE(WriteGalphaValues(env, "values.txt", "track.aiw").ok());
-  EXPECT_EQ(env.err,
-            "vantrel: values.txt:4: ignored: '-0.5'\n"
-            "vantrel: values.txt:5: ignored: '.5'\n"
-            "vantrel: 2 values for 3 racing-line waypoints\n");
-
-  MemoryEnv matched;
-  matched.files["values.txt"] = "0.5\r\n";
-  matched.files["track.aiw"] = CrLf({"wp_ptrs=(1,2,3,0)", "wp_ptrs=(1,2,3,1)"});
-  ASSERT_TRUE(WriteGalphaValues(matched, "values.txt", "track.aiw").ok());
-  EXPECT_EQ(matched.err, "");
+TEST(WriteGalphaValuesTest, WarnsWhenTheCountsDiffer) {
+  // The ignored lines of a values file are the values file's tests; this is
+  // the count of values against the racing-line waypoints, after the write.
+  const std::string racing = "wp_ptrs=(1,2,3,0)";
+  const std::string pit = "wp_ptrs=(1,2,3,1)";
+  const std::vector<std::tuple<std::string, std::vector<std::string>, std::string>> cases = {
+      {"0.5\r\n0.25\r\n",
+       {racing, racing, racing},
+       "vantrel: 2 values for 3 racing-line waypoints\n"},
+      {"0.5\r\n", {racing, racing}, "vantrel: 1 value for 2 racing-line waypoints\n"},
+      {"0.5\r\n0.25\r\n", {racing}, "vantrel: 2 values for 1 racing-line waypoints\n"},
+      {"0.5\r\n", {racing, pit}, ""},
+  };
+  for (const auto& [values, lines, warning] : cases) {
+    MemoryEnv env;
+    env.files["values.txt"] = values;
+    env.files["track.aiw"] = CrLf(lines);
+    ASSERT_TRUE(WriteGalphaValues(env, "values.txt", "track.aiw").ok()) << values;
+    EXPECT_EQ(env.err, warning) << values << " for " << lines.size() << " lines";
+  }
 }
 
-TEST(WriteGalphaValuesTest, RefusesAValueTooLargeForAFloat) {
-  MemoryEnv env;
-  const std::string aiw = CrLf({"wp_galpha=(0.1)", "wp_ptrs=(1,2,3,0)"});
-  env.files["values.txt"] = "0.5\n3.5e38\n";
-  env.files["track.aiw"] = aiw;
-  Status status = WriteGalphaValues(env, "values.txt", "track.aiw");
-  EXPECT_EQ(status.code(), Status::Code::kRefused);
-  EXPECT_EQ(status.message(), "values.txt:2: value out of range: '3.5e38'");
-  EXPECT_EQ(env.files["track.aiw"], aiw);
-}
-
-TEST(WriteGalphaValuesTest, KeepsTheAiwFileWhenAReadOrWriteFails) {
+// A failed read, and every other step failing, are proven on the real file
+// layer in usage_files_test.cpp.
+TEST(WriteGalphaValuesTest, KeepsTheAiwFileWhenAWriteFailsAtAnyPoint) {
   std::vector<std::string> lines;
   for (int i = 0; i < 2000; ++i) {
     lines.push_back("wp_galpha=(0.1)");
