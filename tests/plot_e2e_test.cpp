@@ -86,7 +86,12 @@ TEST_F(PlotTest, DrawsTheExampleTrack) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(Names(), (std::vector<std::string>{"sample.aiw", "sample.galpha.svg"}));
   EXPECT_EQ(Read("sample.aiw"), aiw);
-  EXPECT_LT(Read("sample.galpha.svg").size(), 64u * 1024);
+  const std::string svg = Read("sample.galpha.svg");
+  EXPECT_LT(svg.size(), 64u * 1024);
+  // Self-contained: nothing to run and nothing to fetch.
+  for (const char* outside : {"<script", "href", "url(", "@import", "<image", "<foreignObject"}) {
+    EXPECT_EQ(svg.find(outside), std::string::npos) << outside;
+  }
 #ifndef _WIN32
   const std::string texts = XmlTexts(Path("sample.galpha.svg"));
   EXPECT_TRUE(HasLine(texts, "34 racing-line waypoints, 34 values, 6 waypoints on other paths"))

@@ -98,32 +98,55 @@ void AppendNumberSlowly(double value, int decimals, std::string* out) {
 
 }  // namespace
 
-void AppendNumber(double value, int decimals, std::string* out) {
-  static constexpr std::uint64_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  if (!std::isfinite(value)) value = 0;
-  const double scaled =
-      decimals >= 0 && decimals <= 6 ? value * static_cast<double>(kScales[decimals]) : 1e300;
-  if (!(std::abs(scaled) < 1e15)) {
-    AppendNumberSlowly(value, decimals, out);
-    return;
-  }
-  // Rounded half away from zero: a cast is far cheaper than a rounding call.
+namespace {
+
+// Appends `scaled`, a value times 10^kDecimals that is below 10^15, rounded
+// half away from zero (a cast is far cheaper than a rounding call) and
+// divided again, its trailing zeros dropped. The divisors are constants.
+template <int kDecimals>
+void AppendScaled(double scaled, std::string* out) {
+  constexpr std::uint64_t kScale = [] {
+    std::uint64_t scale = 1;
+    for (int i = 0; i < kDecimals; ++i) scale *= 10;
+    return scale;
+  }();
   const auto rounded = static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
   const std::uint64_t size = static_cast<std::uint64_t>(rounded < 0 ? -rounded : rounded);
-  const std::uint64_t scale = kScales[decimals];
-  std::uint64_t fraction = size % scale;
+  std::uint64_t fraction = size % kScale;
   char buffer[40];
   char* end = buffer + sizeof buffer;
   char* start = end;
   if (fraction != 0) {
-    int digits = decimals;
+    int digits = kDecimals;
     for (; fraction % 10 == 0; fraction /= 10) --digits;
     for (; digits > 0; --digits, fraction /= 10) *--start = static_cast<char>('0' + fraction % 10);
     *--start = '.';
   }
-  start = DigitsBefore(start, size / scale);
+  start = DigitsBefore(start, size / kScale);
   if (rounded < 0) *--start = '-';
   out->append(start, static_cast<std::size_t>(end - start));
+}
+
+}  // namespace
+
+void AppendNumber(double value, int decimals, std::string* out) {
+  static constexpr double kScales[] = {1, 10, 100, 1000};
+  if (!std::isfinite(value)) value = 0;
+  const double scaled = decimals >= 0 && decimals <= 3 ? value * kScales[decimals] : 1e300;
+  if (!(std::abs(scaled) < 1e15)) {
+    AppendNumberSlowly(value, decimals, out);
+    return;
+  }
+  switch (decimals) {
+    case 0:
+      return AppendScaled<0>(scaled, out);
+    case 1:
+      return AppendScaled<1>(scaled, out);
+    case 2:
+      return AppendScaled<2>(scaled, out);
+    default:
+      return AppendScaled<3>(scaled, out);
+  }
 }
 
 void AppendInteger(std::uint64_t value, std::string* out) {
