@@ -306,20 +306,27 @@ TEST_F(PosixFilesTest, RefusesStandardOutputThatIsTheAiwFile) {
       "vantrel: refusing to write to standard output: 'track.aiw': it is the AIW file itself, "
       "which a shell '>' onto it has already emptied\n";
   Write("values.txt", "0.5\r\n");
-  for (bool write_back : {false, true}) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"track.aiw"},
+      {"values.txt", "track.aiw"},
+      {"--dry-run", "values.txt", "track.aiw"},
+      {"--plot", "track.aiw"},
+      {"--plot", "values.txt", "track.aiw"},
+  };
+  for (const std::vector<std::string>& args : runs) {
     for (bool append : {true, false}) {
-      SCOPED_TRACE(std::string(write_back ? "second" : "first") + " usage, " +
-                   (append ? ">>" : ">"));
+      std::string shown;
+      for (const std::string& arg : args) shown += arg + " ";
+      SCOPED_TRACE(shown + (append ? ">>" : ">"));
       Write("track.aiw", kTwoWaypointTrack);
       RunOptions options;
-      options.args = write_back ? std::vector<std::string>{"values.txt", "track.aiw"}
-                                : std::vector<std::string>{"track.aiw"};
+      options.args = args;
       options.stdout_path = Path("track.aiw");
       options.append_stdout = append;
       RunResult result = RunWith(options);
       EXPECT_EQ(result.exit_status, 1);
       EXPECT_EQ(result.err, message);
-      // What the shell left of it, and nothing more.
+      // What the shell left of it, and nothing more: no picture either.
       EXPECT_EQ(Read("track.aiw"), append ? kTwoWaypointTrack : "");
       EXPECT_EQ(Names(), (NameList{"track.aiw", "values.txt"}));
     }
