@@ -364,6 +364,46 @@ TEST_F(PosixFilesTest, NamesAFolderThatTakesNoNewFile) {
   ::chmod(Path("tracks").c_str(), 0755);
 }
 
+TEST_F(PosixFilesTest, NamesAFileTheUserMayNotWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can run the tool as another user";
+  // Each file is the superuser's, 0644, in a folder anyone may write in.
+  struct Case {
+    std::vector<std::string> args;
+    std::string file;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      // An output only: the tool would replace it.
+      {{"track.aiw", "values.txt"},
+       "values.txt",
+       "vantrel: cannot replace values file: 'values.txt': Permission denied\n"},
+      // Read first, then rewritten: it opened for reading, not for writing.
+      {{"values.txt", "track.aiw"},
+       "track.aiw",
+       "vantrel: cannot open AIW file for writing: 'track.aiw': Permission denied\n"},
+  };
+  ASSERT_EQ(::chmod(Path("").c_str(), 0777), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Write("track.aiw", kTwoWaypointTrack);
+    Write("values.txt", "0.5\r\n");
+    const std::string before = Read(c.file);
+    for (const char* name : {"track.aiw", "values.txt"}) {
+      ASSERT_EQ(::chmod(Path(name).c_str(), 0644), 0);
+    }
+    RunOptions options;
+    options.args = c.args;
+    options.user = kOtherUser;
+    RunResult result = RunWith(options);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, kExpectedUsage);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(Read(c.file), before);
+    EXPECT_EQ(Names(), (NameList{"track.aiw", "values.txt"}));
+  }
+  ::chmod(Path("").c_str(), 0755);
+}
+
 TEST_F(PosixFilesTest, AReplacementIsANewFileUnderTheOldName) {
   // A hard link keeps the old content; a file another user may write
   // becomes the writer's when only the superuser could give it away.

@@ -30,7 +30,7 @@ TEST(WindowsAttributeTest, ReadOnlyFileIsRefusedAndLeftUntouched) {
   };
   const std::vector<Case> cases = {
       {"track.aiw", kSampleTrack, {"values.txt", "track.aiw"}, "cannot open AIW file for writing"},
-      {"values.txt", "old\r\n", {"track.aiw", "values.txt"}, "cannot open values file for writing"},
+      {"values.txt", "old\r\n", {"track.aiw", "values.txt"}, "cannot replace values file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("read-only " + c.read_only);

@@ -125,10 +125,10 @@ Status ReplacedFile::Open(bool must_exist) {
     case FileFacts::Type::kRegular:
       break;
   }
-  return OpenTemporary(facts_);
+  return OpenTemporary(facts_, must_exist);
 }
 
-Status ReplacedFile::OpenTemporary(const FileFacts& facts) {
+Status ReplacedFile::OpenTemporary(const FileFacts& facts, bool must_exist) {
   Status status = env_.OpenFolderOf(path_, &folder_, &name_);
   if (!status.ok()) {
     if (status.code() != Code::kCreateFailed) {
@@ -138,7 +138,12 @@ Status ReplacedFile::OpenTemporary(const FileFacts& facts) {
   }
   if (facts.exists()) {
     status = folder_->CheckWritable(name_);
-    if (!status.ok()) return Told(status, What("cannot open", kind_, " for writing"), path_);
+    // A file read and then rewritten (the AIW file) could be read but not
+    // written; any other is a file the tool cannot replace.
+    if (!status.ok() && must_exist) {
+      return Told(status, What("cannot open", kind_, " for writing"), path_);
+    }
+    if (!status.ok()) return Described(status, CreateVerb());
   }
   status = folder_->CreateTemporaryFile(name_, &temporary_name_, &temporary_);
   if (!status.ok()) return NoTemporaryFile(status, folder_->shown_path());

@@ -64,7 +64,7 @@ class ReplacedFile {
 
  private:
   Status Described(const Status& status, std::string_view what) const;
-  Status OpenTemporary(const FileFacts& facts);
+  Status OpenTemporary(const FileFacts& facts, bool must_exist);
   // "cannot create" a file that did not exist, "cannot replace" one that did.
   std::string_view CreateVerb() const;
 

@@ -209,6 +209,7 @@ TEST(UsageFilesTest, NamesTheStepThatFailed) {
       {FileOp::kOpenForReading, true, "cannot open values file: '<values>'"},
       {FileOp::kRead, false, "cannot read AIW file: '<aiw>'"},
       {FileOp::kCheckWritable, true, "cannot open AIW file for writing: '<aiw>'"},
+      {FileOp::kCheckWritable, false, "cannot replace values file: '<values>'"},
       {FileOp::kCreateTemporary, true, "cannot create a temporary file in '<folder>'"},
       {FileOp::kWrite, false, "cannot write values file: '<values>'"},
       {FileOp::kSync, true, "cannot sync AIW file: '<aiw>'"},
