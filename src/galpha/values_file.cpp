@@ -32,8 +32,9 @@ std::string LineMessage(const std::string& path, std::uint64_t number, std::stri
 }
 
 // Opens the values file as UTF-8 text: its UTF-8 mark skipped, or the
-// UTF-16 it holds decoded.
-Status OpenValuesText(Env& env, const std::string& path, std::unique_ptr<InputFile>* text) {
+// UTF-16 it holds decoded, which `*utf16` tells.
+Status OpenValuesText(Env& env, const std::string& path, std::unique_ptr<InputFile>* text,
+                      bool* utf16) {
   std::unique_ptr<InputFile> raw;
   Status status = OpenInput(env, path, kValuesFile, &raw);
   if (!status.ok()) return status;
@@ -42,7 +43,8 @@ Status OpenValuesText(Env& env, const std::string& path, std::unique_ptr<InputFi
   if (!status.ok()) return ReadFailure(status, path, kValuesFile);
   const ByteOrderMark mark = MarkAtStart(file->start());
   file->Skip(MarkLength(mark));
-  if (mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian) {
+  *utf16 = mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian;
+  if (*utf16) {
     *text = std::make_unique<Utf16TextFile>(std::move(file), mark == ByteOrderMark::kUtf16BigEndian,
                                             path);
   } else {
@@ -57,6 +59,7 @@ struct ValuesRead {
   std::vector<std::uint64_t>* lines = nullptr;  // or none
   std::uint64_t ignored = 0;                    // lines neither blank nor accepted
   std::vector<std::string> warnings;
+  bool utf16 = false;  // decoded from UTF-16 with a byte-order mark
 };
 
 // Reads line `number` into `read`; a line that makes the file refused is
@@ -64,10 +67,12 @@ struct ValuesRead {
 Status ReadValueLine(const std::string& path, std::uint64_t number, std::string_view line,
                      ValuesRead* read) {
   if (line.find('\0') != std::string_view::npos) {
+    // Without a mark, NUL bytes are most likely the other halves of UTF-16
+    // units.
     return Status::Refused(
         FileMessage("cannot read the values file", path,
-                    "line " + std::to_string(number) +
-                        " holds a NUL byte (UTF-16 without a byte-order mark?)"));
+                    "line " + std::to_string(number) + " holds a NUL byte" +
+                        (read->utf16 ? "" : " (UTF-16 without a byte-order mark?)")));
   }
   const std::string_view text = SkipLeadingSpace(line);
   if (text.empty()) return Status::Ok();
@@ -105,10 +110,10 @@ void PrintWarnings(Env& env, const std::string& path, const ValuesRead& read) {
 Status ReadValues(Env& env, const std::string& path, std::vector<float>* values,
                   std::vector<std::uint64_t>* lines) {
   std::unique_ptr<InputFile> text;
-  Status status = OpenValuesText(env, path, &text);
+  ValuesRead read;
+  Status status = OpenValuesText(env, path, &text, &read.utf16);
   if (!status.ok()) return status;
   LineReader reader(*text);
-  ValuesRead read;
   read.values = values;
   read.lines = lines;
   std::uint64_t number = 0;

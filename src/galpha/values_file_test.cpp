@@ -89,8 +89,11 @@ TEST(ValuesFileTest, RefusesFilesThatWouldDamageTheTrack) {
                  u"0.5"),
        not_utf16 + "a high surrogate without a low one on line 2"},
       {Utf16File(u"\xDFC1\n"), not_utf16 + "a low surrogate without a high one on line 1"},
-      // A mark is looked for first: its NUL bytes are those of the units.
-      {Utf16File(std::u16string(u"0.5\n\0\n", 6)), nul + "2" + nul_end},
+      // A mark is looked for first: its NUL bytes are those of the units,
+      // and a U+0000 they decode to is no sign of a missing mark.
+      {Utf16File(std::u16string(u"0.5\n\0\n", 6)), nul + "2 holds a NUL byte"},
+      {Utf16File(std::u16string(u"\0", 1), true), nul + "1 holds a NUL byte"},
+      {"\xEF\xBB\xBF" + std::string("0.5\n\0\n", 6), nul + "2" + nul_end},
       {std::string("0\0.\0"
                    "5\0\r\0\n\0",
                    10),
