@@ -223,14 +223,17 @@ TEST_F(PosixFilesTest, TheSecondUsageRefusesAnAiwPathThatIsNotARegularFile) {
   fs::create_symlink("/dev/null", Path("null.aiw"));
   Write("values.txt", "0.5\r\n");
   for (const std::string aiw : {"pipe.aiw", "stdin.aiw", "null.aiw"}) {
-    RunOptions options;
-    options.args = {"values.txt", aiw};
-    options.timeout_seconds = 10;  // a regression fails instead of hanging
-    RunResult result = RunWith(options);
-    EXPECT_EQ(result.exit_status, 1) << aiw << ": " << result.err;
-    EXPECT_EQ(result.out, "") << aiw;
-    EXPECT_EQ(result.err, "vantrel: refusing to rewrite the AIW file: '" + aiw +
-                              "': it is not a regular file\n");
+    // A dry run makes the same check, as early.
+    for (const std::string option : {"--", "--dry-run"}) {
+      RunOptions options;
+      options.args = {option, "values.txt", aiw};
+      options.timeout_seconds = 10;  // a regression fails instead of hanging
+      RunResult result = RunWith(options);
+      EXPECT_EQ(result.exit_status, 1) << option << " " << aiw << ": " << result.err;
+      EXPECT_EQ(result.out, "") << option << " " << aiw;
+      EXPECT_EQ(result.err, "vantrel: refusing to rewrite the AIW file: '" + aiw +
+                                "': it is not a regular file\n");
+    }
   }
   EXPECT_EQ(Names(), (NameList{"null.aiw", "pipe.aiw", "stdin.aiw", "values.txt"}));
 }

@@ -153,6 +153,10 @@ class Env {
 // directory" on POSIX systems).
 std::string FolderReason();
 
+// The system's own words for a path that names no file ("No such file or
+// directory" on POSIX systems).
+std::string MissingReason();
+
 }  // namespace vantrel
 
 #endif  // VANTREL_ENV_ENV_H_

@@ -443,6 +443,8 @@ Status PosixEnv::OpenFolderOf(const std::string& path, std::unique_ptr<Folder>* 
 
 std::string FolderReason() { return std::strerror(EISDIR); }
 
+std::string MissingReason() { return std::strerror(ENOENT); }
+
 Env& Env::Default() {
   static PosixEnv env;
   return env;

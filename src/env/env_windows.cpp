@@ -453,6 +453,8 @@ std::string FolderReason() {
   return SystemErrorText(kDirectoryNotSupported, ERROR_ACCESS_DENIED);
 }
 
+std::string MissingReason() { return SystemErrorText(ERROR_FILE_NOT_FOUND); }
+
 Env& Env::Default() {
   static WindowsEnv env;
   return env;

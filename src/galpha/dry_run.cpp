@@ -59,6 +59,9 @@ Status DryRunGalpha(Env& env, const std::string& values_path, const std::string&
   ValuesFile values;
   Status status = ReadValuesFile(env, values_path, &values);
   if (!status.ok()) return status;
+  // As the write-back does, before the AIW file is opened.
+  status = CheckRewritable(env, aiw_path, kAiwFile);
+  if (!status.ok()) return status;
   Track track;
   status = ReadTrack(env, aiw_path, &track);
   if (!status.ok()) return status;

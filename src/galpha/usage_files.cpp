@@ -74,15 +74,25 @@ Status CheckStandardOutputIsNot(Env& env, const std::string& aiw_path) {
                             "already emptied"));
 }
 
+Status CheckRewritable(Env& env, const std::string& path, std::string_view kind) {
+  FileFacts facts;
+  if (!env.GetFacts(path, &facts).ok() || facts.type != FileFacts::Type::kOther) {
+    return Status::Ok();
+  }
+  return Status(Code::kRefused, FileMessage(What("refusing to rewrite the", kind), path,
+                                            "it is not a regular file"));
+}
+
 Status CheckReplaceable(Env& env, const std::string& path, std::string_view kind) {
   const std::string cannot_open = What("cannot open", kind, " for writing");
+  Status status = CheckRewritable(env, path, kind);
+  if (!status.ok()) return status;
   FileFacts facts;
-  Status status = env.GetFacts(path, &facts);
+  status = env.GetFacts(path, &facts);
   if (!status.ok()) return Told(status, cannot_open, path);
   if (facts.type != FileFacts::Type::kRegular) {
-    return Status(Code::kRefused,
-                  FileMessage(What("cannot replace", kind), path,
-                              facts.exists() ? "not a regular file" : "No such file or directory"));
+    return Status(Code::kRefused, FileMessage(What("cannot replace", kind), path,
+                                              facts.exists() ? FolderReason() : MissingReason()));
   }
   std::unique_ptr<Folder> folder;
   std::string name;
@@ -118,8 +128,7 @@ Status ReplacedFile::Open(bool must_exist) {
       return status.ok() ? status : Told(status, cannot_open, path_);
     case FileFacts::Type::kMissing:
       if (must_exist) {
-        return Status(Code::kOpenFailed,
-                      FileMessage(cannot_open, path_, "No such file or directory"));
+        return Status(Code::kOpenFailed, FileMessage(cannot_open, path_, MissingReason()));
       }
       break;
     case FileFacts::Type::kRegular:

@@ -30,6 +30,11 @@ Status ReadFailure(const Status& status, const std::string& path, std::string_vi
 // has emptied it before the tool starts.
 Status CheckStandardOutputIsNot(Env& env, const std::string& aiw_path);
 
+// Refuses a `path` to rewrite that is not a regular file (a pipe, a device,
+// a link to one) before it is opened: reading it could wait for ever, and
+// what was read could not be put back in its place.
+Status CheckRewritable(Env& env, const std::string& path, std::string_view kind);
+
 // Checks, without creating or changing anything, that `path` could be
 // replaced: an existing regular file that opens for writing, in a folder
 // (links followed) that takes a new file.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,16 @@ TEST(UsageFilesTest, ARenameRefusedForAMomentIsTriedAgain) {
       EXPECT_EQ(testing::ReadFile(dir.File("track.aiw")), track);
     }
   }
+}
+
+TEST(UsageFilesTest, APathThatNamesNoFileToReplaceIsToldInTheSystemsWords) {
+  ScopedTempDir dir;
+  const std::string path = dir.File("gone.aiw");
+  std::unique_ptr<InputFile> file;
+  const Status opened = Env::Default().OpenForReading(path, &file);
+  ASSERT_FALSE(opened.ok());
+  EXPECT_EQ(CheckReplaceable(Env::Default(), path, kAiwFile).message(),
+            "cannot replace AIW file: '" + path + "': " + opened.reason());
 }
 
 TEST(UsageFilesTest, NamesTheStepThatFailed) {

@@ -19,22 +19,10 @@
 namespace vantrel {
 namespace {
 
-// Refuses an AIW path that is not a regular file (a pipe, a device, a link
-// to one) before it is opened: reading it could wait for ever, and what was
-// read could not be put back in its place.
-Status CheckRegularAiwFile(Env& env, const std::string& path) {
-  FileFacts facts;
-  if (!env.GetFacts(path, &facts).ok() || facts.type != FileFacts::Type::kOther) {
-    return Status::Ok();
-  }
-  return Status(Status::Code::kRefused,
-                FileMessage("refusing to rewrite the AIW file", path, "it is not a regular file"));
-}
-
 // Opens the AIW file for reading, refusing one that cannot be rewritten in
 // its place or is written in UTF-16.
 Status OpenAiwFile(Env& env, const std::string& aiw_path, std::unique_ptr<InputFile>* aiw) {
-  Status status = CheckRegularAiwFile(env, aiw_path);
+  Status status = CheckRewritable(env, aiw_path, kAiwFile);
   if (!status.ok()) return status;
   status = OpenInput(env, aiw_path, kAiwFile, aiw);
   if (!status.ok()) return status;
