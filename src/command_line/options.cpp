@@ -23,8 +23,9 @@ Status Refuse(std::string_view arg, std::string_view reason) {
 }
 
 // Takes the option words from the front of `args`; `*first_path` is the
-// index of the first path.
-Status TakeOptionWords(const std::vector<std::string>& args, Mode* mode, std::size_t* first_path) {
+// index of the first path, and `*word` the option as typed.
+Status TakeOptionWords(const std::vector<std::string>& args, Mode* mode, std::size_t* first_path,
+                       std::string* word_typed) {
   std::size_t i = 1;
   for (; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -42,6 +43,7 @@ Status TakeOptionWords(const std::vector<std::string>& args, Mode* mode, std::si
     if (*mode == word) return Refuse(arg, "the option is given twice");
     if (*mode != Mode::kUsages) return Refuse(arg, "--plot and --dry-run cannot be combined");
     *mode = word;
+    *word_typed = arg;
   }
   *first_path = i;
   return Status::Ok();
@@ -70,12 +72,15 @@ Status TakePlotPaths(const std::vector<std::string>& paths, Options* options) {
   return Status::Ok();
 }
 
-Status TakeDryRunPaths(const std::vector<std::string>& paths, Options* options) {
+// `option` is the word typed: "--dry-run" or "-n".
+Status TakeDryRunPaths(const std::vector<std::string>& paths, std::string_view option,
+                       Options* options) {
   if (!paths.empty() && GetFileExtension(paths[0]) == kAiwExtension) {
-    return Refuse(paths[0], "--dry-run takes the values file first, then the AIW file");
+    return Refuse(paths[0],
+                  std::string(option) + " takes the values file first, then the AIW file");
   }
   if (paths.size() < 2 || GetFileExtension(paths[1]) != kAiwExtension) {
-    return Refuse("--dry-run", "a values file and then an AIW file are needed");
+    return Refuse(option, "a values file and then an AIW file are needed");
   }
   if (paths.size() > 2) return Refuse(paths[2], "one path too many");
   options->values = paths[0];
@@ -94,8 +99,14 @@ const std::string_view kOptionsText =
     "  --dry-run, -n Makes every check of the second usage and lists the values that would\n"
     "                change, writing nothing.\n"
     "                Example: Vantrel --dry-run values.txt track.aiw\n"
+#ifdef _WIN32
+    "  --help, -h, /?\n"
+    "                Shows this text.\n"
+    "                Example: Vantrel /?\n"
+#else
     "  --help, -h    Shows this text.\n"
     "                Example: Vantrel --help\n"
+#endif
     "  --version     Shows the version.\n"
     "                Example: Vantrel --version\n"
     "  --            Ends the options, so that a file may be named like one.\n"
@@ -112,7 +123,8 @@ Status ParseOptions(const std::vector<std::string>& args, Options* options) {
     return Status::Ok();
   }
   std::size_t first_path = 1;
-  Status status = TakeOptionWords(args, &options->mode, &first_path);
+  std::string option;
+  Status status = TakeOptionWords(args, &options->mode, &first_path, &option);
   if (!status.ok()) return status;
   std::vector<std::string> paths(args.begin() + static_cast<std::ptrdiff_t>(first_path),
                                  args.end());
@@ -120,7 +132,7 @@ Status ParseOptions(const std::vector<std::string>& args, Options* options) {
     case Mode::kPlot:
       return TakePlotPaths(paths, options);
     case Mode::kDryRun:
-      return TakeDryRunPaths(paths, options);
+      return TakeDryRunPaths(paths, option, options);
     default:
       options->paths = std::move(paths);
       return Status::Ok();

@@ -81,7 +81,10 @@ TEST(ParseOptionsTest, RefusesWhatDoesNotFitWithExitTwoAndTheUsageText) {
       {{"--dry-run", "t.aiw", "v.txt"}, "values file first"},
       {{"--dry-run", "t.aiw"}, "values file first"},
       {{"--dry-run", "v.txt"}, "are needed"},
-      {{"-n"}, "are needed"},
+      // The option as it was typed.
+      {{"-n"}, "'-n': a values file and then an AIW file are needed"},
+      {{"-n", "t.aiw"}, "'t.aiw': -n takes the values file first"},
+      {{"--dry-run"}, "'--dry-run': a values file and then an AIW file are needed"},
       {{"-n", "v.txt", "t.aiw", "extra"}, "one path too many"},
   };
   for (const auto& [c, reason] : cases) {
@@ -109,10 +112,18 @@ TEST(ParseOptionsTest, HelpExplainsEachOptionWithAnExample) {
        {" --plot ", " --dry-run,", " -n ", " --help,", " -h ", " --version ", " -- "}) {
     EXPECT_NE(options.find(word), std::string::npos) << word;
   }
-  for (const char* example : {"Vantrel --plot ", "Vantrel --dry-run ", "Vantrel --help",
-                              "Vantrel --version", "Vantrel -- -n "}) {
+  for (const char* example :
+       {"Vantrel --plot ", "Vantrel --dry-run ", "Vantrel --version", "Vantrel -- -n "}) {
     EXPECT_NE(options.find(example), std::string::npos) << example;
   }
+  // "/?" is the help word of Windows programs; elsewhere it is a path.
+#ifdef _WIN32
+  EXPECT_NE(options.find(" --help, -h, /?\r\n"), std::string::npos);
+  EXPECT_NE(options.find("Vantrel /?\r\n"), std::string::npos);
+#else
+  EXPECT_NE(options.find("Vantrel --help\r\n"), std::string::npos);
+  EXPECT_EQ(options.find("/?"), std::string::npos);
+#endif
   for (std::size_t i = 0; (i = options.find('\n', i)) != std::string::npos; ++i) {
     EXPECT_EQ(options[i - 1], '\r') << "a bare line feed at " << i;
   }
