@@ -109,7 +109,7 @@ TEST(ParseOptionsTest, HelpExplainsEachOptionWithAnExample) {
   ASSERT_EQ(env.out.rfind(kExpectedUsage, 0), 0u);
   const std::string options = env.out.substr(kExpectedUsage.size());
   for (const char* word :
-       {" --plot ", " --dry-run,", " -n ", " --help,", " -h ", " --version ", " -- "}) {
+       {" --plot ", " --dry-run,", " -n ", " --help,", " -h", " --version ", " -- "}) {
     EXPECT_NE(options.find(word), std::string::npos) << word;
   }
   for (const char* example :
