@@ -139,6 +139,74 @@ TEST(PlotGalphaTest, StaysBoundedOnAHugeTrack) {
   EXPECT_LT(svg.size(), 4u << 20);
 }
 
+// A track of `count` racing-line waypoints zigzagging round a loop, in
+// pairs of equal value (so that groups and thinning do not line up), and
+// after every other one a waypoint of the pit lane: every point lies pixels
+// away from the last.
+std::string ZigzagTrack(int count) {
+  std::string text = "[HEADER]\r\n";
+  auto add = [&text](double x, double z, const std::string& galpha, int path) {
+    text += "wp_pos=(" + std::to_string(x) + ",1.5," + std::to_string(z) + ")\r\n";
+    if (!galpha.empty()) text += "wp_galpha=(" + galpha + ")\r\n";
+    text += "wp_ptrs=(0,0,-1," + std::to_string(path) + ")\r\n";
+  };
+  for (int i = 0; i < count; ++i) {
+    const double angle = i * 6.283185 / count;
+    const double r = i % 2 == 0 ? 4700 : 5300;
+    add(r * std::cos(angle), r * std::sin(angle), std::to_string((i / 2 * 7919) % 100 / 100.0), 0);
+    if (i % 2 == 0) add(0.7 * r * std::cos(angle), 0.7 * r * std::sin(angle), "", 1);
+  }
+  return text;
+}
+
+// The text from `begin` up to the end of the line it is on.
+std::string LineFrom(const std::string& svg, const std::string& begin) {
+  const std::size_t at = svg.find(begin);
+  if (at == std::string::npos) return "";
+  return svg.substr(at, svg.find('\n', at) - at);
+}
+
+// The text from `begin` up to the next "</g>".
+std::string GroupFrom(const std::string& svg, const std::string& begin) {
+  const std::size_t at = svg.find(begin);
+  if (at == std::string::npos) return "";
+  return svg.substr(at, svg.find("</g>", at) - at);
+}
+
+// Twice the waypoints, the same bounds: the lines are thinned out.
+TEST(PlotGalphaTest, KeepsThePictureSmallWhateverTheNumberOfWaypoints) {
+  for (const int count : {50000, 100000}) {
+    MemoryEnv env;
+    env.files["t.aiw"] = ZigzagTrack(count);
+    ASSERT_TRUE(PlotGalpha(env, nullptr, "t.aiw", "p.svg").ok()) << count;
+    const std::string& svg = env.files["p.svg"];
+    const std::string ribbon = LineFrom(svg, "<polyline fill=\"none\" stroke=\"#dfe4ea\"");
+    const std::string others = GroupFrom(svg, "<g fill=\"none\" stroke=\"#8f8f8f\"");
+    const std::string groove = GroupFrom(svg, "<g fill=\"none\" stroke=\"#262626\"");
+    EXPECT_LT(ribbon.size(), 320u << 10) << count;
+    EXPECT_LT(others.size(), 2u << 20) << count;
+    EXPECT_LT(groove.size(), 2560u << 10) << count;
+    EXPECT_LT(svg.size(), 5u << 20) << count;
+    EXPECT_LE(Occurrences(others, "<polyline"), 20001u) << count;
+    for (std::size_t i = 0; (i = others.find("points=\"", i)) != std::string::npos; ++i) {
+      const std::string points = others.substr(i, others.find('"', i + 8) - i);
+      ASSERT_NE(points.find(' '), std::string::npos) << count << ": " << points;
+    }
+    // Thinned out, every stretch still has two points and ends where the
+    // next one begins.
+    std::string end_before;
+    for (std::size_t i = 0; (i = groove.find("<path d=\"M", i)) != std::string::npos; ++i) {
+      const std::size_t begin = i + 10;
+      const std::string points = groove.substr(begin, groove.find('"', begin) - begin);
+      ASSERT_NE(points.find(' '), std::string::npos) << count << ": " << points;
+      if (!end_before.empty()) {
+        ASSERT_EQ(points.substr(0, points.find(' ')), end_before) << count;
+      }
+      end_before = points.substr(points.rfind(' ') + 1);
+    }
+  }
+}
+
 TEST(PlotGalphaTest, DrawsTheProfileAloneWithoutPositions) {
   MemoryEnv env;
   env.files["t.aiw"] =

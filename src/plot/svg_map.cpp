@@ -28,6 +28,18 @@ std::size_t After(const std::vector<std::size_t>& drawn, std::size_t k) {
   return k + 1 < drawn.size() ? k + 1 : 0;
 }
 
+// One point in how many is drawn of a line of `count` points.
+std::size_t Stride(std::size_t count) {
+  return count <= kMostPoints ? 1 : (count + kMostPoints - 1) / kMostPoints;
+}
+
+// The point drawn after point `k` of a run of points ending at `last`: the
+// next one at a multiple of `stride`, or `last`; past `last` after it.
+std::size_t NextKept(std::size_t k, std::size_t last, std::size_t stride) {
+  if (k >= last) return last + 1;
+  return std::min((k / stride + 1) * stride, last);
+}
+
 void AddPoint(const MapFrame& frame, const PlotWaypoint& w, PointList* points) {
   points->Add(frame.X(w.x), frame.Y(w.z));
 }
@@ -38,7 +50,10 @@ void WriteRibbon(const PlotModel& model, const MapFrame& frame,
       "<polyline fill=\"none\" stroke=\"#dfe4ea\" stroke-width=\"11\" "
       "stroke-linejoin=\"round\" stroke-linecap=\"round\" points=\"";
   PointList points(&line);
-  for (std::size_t k : drawn) AddPoint(frame, model.racing[k], &points);
+  const std::size_t stride = Stride(drawn.size());
+  for (std::size_t k = 0; k < drawn.size(); k = NextKept(k, drawn.size() - 1, stride)) {
+    AddPoint(frame, model.racing[drawn[k]], &points);
+  }
   if (drawn.size() > 2) AddPoint(frame, model.racing[drawn[0]], &points);
   line.append("\"/>");
   out.WriteLine(line);
@@ -47,19 +62,25 @@ void WriteRibbon(const PlotModel& model, const MapFrame& frame,
 void WriteOtherPaths(const PlotModel& model, const MapFrame& frame, LineWriter& out) {
   out.WriteLine("<g fill=\"none\" stroke=\"#8f8f8f\" stroke-width=\"1.3\">");
   const std::vector<OtherPoint>& others = model.others;
+  const std::size_t stride = Stride(others.size());
   for (std::size_t i = 0; i < others.size();) {
     std::size_t end = i + 1;
     while (end < others.size() && !others[end].starts_run) ++end;
+    const std::size_t first = i;
+    i = end;
+    // Thinned out, a run without a point at a multiple of the stride is left out.
+    if ((end - 1) / stride * stride < first) continue;
     std::string line = "<polyline points=\"";
     PointList points(&line);
-    for (std::size_t j = i; j < end; ++j) points.Add(frame.X(others[j].x), frame.Y(others[j].z));
-    if (points.count() == 1) points.Add(frame.X(others[i].x) + 0.5, frame.Y(others[i].z));
+    for (std::size_t j = first; j < end; j = NextKept(j, end - 1, stride)) {
+      points.Add(frame.X(others[j].x), frame.Y(others[j].z));
+    }
+    if (points.count() == 1) points.Add(frame.X(others[first].x) + 0.5, frame.Y(others[first].z));
     line.append("\"><title>");
-    line.append(others[i].path == 1 ? "pit lane (path 1)"
-                                    : "path " + std::to_string(others[i].path));
+    line.append(others[first].path == 1 ? "pit lane (path 1)"
+                                        : "path " + std::to_string(others[first].path));
     line.append("</title></polyline>");
     out.WriteLine(line);
-    i = end;
   }
   out.WriteLine("</g>");
 }
@@ -68,7 +89,10 @@ void WriteStretch(const PlotModel& model, const MapFrame& frame,
                   const std::vector<std::size_t>& drawn, const Stretch& s, std::string* line) {
   line->assign("<path d=\"M");
   PointList points(line);
-  for (std::size_t k = s.first; k <= s.last; ++k) AddPoint(frame, model.racing[drawn[k]], &points);
+  const std::size_t stride = Stride(drawn.size());
+  for (std::size_t k = s.first; k <= s.last; k = NextKept(k, s.last, stride)) {
+    AddPoint(frame, model.racing[drawn[k]], &points);
+  }
   if (drawn.size() > 1) {
     const PlotWaypoint& end = model.racing[drawn[After(drawn, s.last)]];
     points.Add(frame.X(end.x), frame.Y(end.z), true);

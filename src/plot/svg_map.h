@@ -14,6 +14,11 @@ namespace vantrel {
 // Beyond this many stretches, neighbours are drawn in groups.
 inline constexpr std::size_t kMostStretches = 20000;
 
+// Beyond this many points, the racing line and the other paths are drawn
+// through one point in so many (each stretch and each run of another path
+// keeps its ends), so that the picture's size is bounded on any track.
+inline constexpr std::size_t kMostPoints = 20000;
+
 // Where the map lies in the picture: x to the right, z up the page, one
 // scale for both.
 struct MapFrame {
