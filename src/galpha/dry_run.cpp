@@ -65,8 +65,6 @@ Status DryRunGalpha(Env& env, const std::string& values_path, const std::string&
   Track track;
   status = ReadTrack(env, aiw_path, &track);
   if (!status.ok()) return status;
-  status = CheckStandardOutputIsNot(env, aiw_path);
-  if (!status.ok()) return status;
   status = CheckReplaceable(env, aiw_path, kAiwFile);
   if (!status.ok()) return status;
 

@@ -8,7 +8,6 @@
 #include "galpha/case_fold.h"
 #include "galpha/line_reader.h"
 #include "galpha/line_writer.h"
-#include "galpha/text_start.h"
 #include "galpha/usage_files.h"
 #include "galpha/waypoint_lines.h"
 
@@ -25,18 +24,6 @@ Status CheckNotTheAiwFile(Env& env, const std::string& aiw_path, const std::stri
   return Status(Status::Code::kRefused,
                 FileMessage("refusing to write the values over the AIW file", values_path,
                             "it is the AIW file itself"));
-}
-
-// Opens the AIW file for reading, refusing one that is standard output
-// itself or is written in UTF-16.
-Status OpenAiwFile(Env& env, const std::string& aiw_path, std::unique_ptr<InputFile>* aiw) {
-  Status status = OpenInput(env, aiw_path, kAiwFile, aiw);
-  if (!status.ok()) return status;
-  status = CheckStandardOutputIsNot(env, aiw_path);
-  if (!status.ok()) return status;
-  status = RefuseUtf16Aiw(aiw_path, aiw);
-  if (!status.ok()) return ReadFailure(status, aiw_path, kAiwFile);
-  return Status::Ok();
 }
 
 // Writes to `writer` the value of every racing-line waypoint of `reader`:
@@ -65,7 +52,7 @@ void WriteRacingLineValues(LineReader& reader, LineWriter& writer) {
 
 Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::string* values_path) {
   std::unique_ptr<InputFile> aiw;
-  Status status = OpenAiwFile(env, aiw_path, &aiw);
+  Status status = OpenAiwInput(env, aiw_path, &aiw);
   if (!status.ok()) return status;
 
   OutputFile* sink = &env.StandardOutput();

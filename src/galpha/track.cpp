@@ -7,7 +7,6 @@
 #include "galpha/char_class.h"
 #include "galpha/line_reader.h"
 #include "galpha/position_line.h"
-#include "galpha/text_start.h"
 #include "galpha/usage_files.h"
 #include "galpha/value_number.h"
 #include "galpha/waypoint_lines.h"
@@ -124,10 +123,8 @@ class TrackBuilder {
 
 Status ReadTrack(Env& env, const std::string& path, Track* track) {
   std::unique_ptr<InputFile> file;
-  Status status = OpenInput(env, path, kAiwFile, &file);
+  Status status = OpenAiwInput(env, path, &file);
   if (!status.ok()) return status;
-  status = RefuseUtf16Aiw(path, &file);
-  if (!status.ok()) return ReadFailure(status, path, kAiwFile);
   LineReader reader(*file);
   TrackBuilder builder(track);
   reader.ForEachLine([&](std::string_view line) {

@@ -54,7 +54,9 @@ struct Track {
 
 // Reads the AIW file at `path`: each ptrs line ends a waypoint, which takes
 // the value held as the first usage holds it and the last position line
-// since the previous ptrs line.
+// since the previous ptrs line. Refuses, as both usages do, an AIW file
+// that standard output is (what is read is what a shell's '>' left of it)
+// or that is written in UTF-16.
 Status ReadTrack(Env& env, const std::string& path, Track* track);
 
 }  // namespace vantrel

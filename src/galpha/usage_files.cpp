@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "env/shown_text.h"
+#include "galpha/text_start.h"
 
 namespace vantrel {
 namespace {
@@ -60,6 +61,14 @@ Status ReadFailure(const Status& status, const std::string& path, std::string_vi
   // A refusal of what was read is worded already.
   if (status.code() != Code::kReadFailed) return status;
   return Told(status, What("cannot read", kind), path);
+}
+
+Status OpenAiwInput(Env& env, const std::string& path, std::unique_ptr<InputFile>* file) {
+  Status status = OpenInput(env, path, kAiwFile, file);
+  if (!status.ok()) return status;
+  status = CheckStandardOutputIsNot(env, path);
+  if (!status.ok()) return status;
+  return ReadFailure(RefuseUtf16Aiw(path, file), path, kAiwFile);
 }
 
 Status CheckStandardOutputIsNot(Env& env, const std::string& aiw_path) {

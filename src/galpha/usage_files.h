@@ -26,6 +26,10 @@ Status OpenInput(Env& env, const std::string& path, std::string_view kind,
 // as it is.
 Status ReadFailure(const Status& status, const std::string& path, std::string_view kind);
 
+// Opens the AIW file `path` for reading, refusing one that standard output
+// is (see CheckStandardOutputIsNot) or that is written in UTF-16.
+Status OpenAiwInput(Env& env, const std::string& path, std::unique_ptr<InputFile>* file);
+
 // Refuses standard output that is the AIW file itself: a shell's "> file"
 // has emptied it before the tool starts.
 Status CheckStandardOutputIsNot(Env& env, const std::string& aiw_path);

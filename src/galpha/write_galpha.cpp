@@ -10,7 +10,6 @@
 #include "galpha/line_reader.h"
 #include "galpha/line_writer.h"
 #include "galpha/message_line.h"
-#include "galpha/text_start.h"
 #include "galpha/usage_files.h"
 #include "galpha/value_text.h"
 #include "galpha/values_file.h"
@@ -18,18 +17,6 @@
 
 namespace vantrel {
 namespace {
-
-// Opens the AIW file for reading, refusing one that cannot be rewritten in
-// its place or is written in UTF-16.
-Status OpenAiwFile(Env& env, const std::string& aiw_path, std::unique_ptr<InputFile>* aiw) {
-  Status status = CheckRewritable(env, aiw_path, kAiwFile);
-  if (!status.ok()) return status;
-  status = OpenInput(env, aiw_path, kAiwFile, aiw);
-  if (!status.ok()) return status;
-  status = RefuseUtf16Aiw(aiw_path, aiw);
-  if (!status.ok()) return ReadFailure(status, aiw_path, kAiwFile);
-  return CheckStandardOutputIsNot(env, aiw_path);
-}
 
 // Writes every line of `reader` to `writer` but the galpha lines, and before
 // each racing-line ptrs line, while values remain, a new galpha line made
@@ -83,8 +70,10 @@ Status WriteGalphaValues(Env& env, const std::string& values_path, const std::st
   std::vector<float> values;
   Status status = ReadValuesFile(env, values_path, &values);
   if (!status.ok()) return status;
+  status = CheckRewritable(env, aiw_path, kAiwFile);
+  if (!status.ok()) return status;
   std::unique_ptr<InputFile> aiw;
-  status = OpenAiwFile(env, aiw_path, &aiw);
+  status = OpenAiwInput(env, aiw_path, &aiw);
   if (!status.ok()) return status;
   ReplacedFile replacement(env, aiw_path, kAiwFile);
   status = replacement.Open(true);

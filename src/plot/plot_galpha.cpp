@@ -54,10 +54,6 @@ Status PlotGalpha(Env& env, const std::string* values_path, const std::string& a
   Track track;
   status = ReadTrack(env, aiw_path, &track);
   if (!status.ok()) return status;
-  // Even with the picture's own name: the track drawn would be what a
-  // shell's '>' left of it.
-  status = CheckStandardOutputIsNot(env, aiw_path);
-  if (!status.ok()) return status;
   const std::string picture = picture_path.empty() ? DefaultPicturePath(aiw_path) : picture_path;
   status = RefuseIfSame(env, picture, aiw_path);
   if (status.ok() && values_path != nullptr) status = RefuseIfSame(env, picture, *values_path);
