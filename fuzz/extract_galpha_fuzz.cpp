@@ -18,9 +18,9 @@
 
 #include "env/shown_text.h"
 #include "fuzz_target.h"
-#include "galpha/extract_galpha.h"
 #include "memory_env.h"
 #include "usage_laws.h"
+#include "usages/extract_galpha.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <string_view>
 
 #include "fuzz_target.h"
-#include "galpha/line_reader.h"
 #include "memory_env.h"
+#include "text/line_reader.h"
 
 namespace {
 

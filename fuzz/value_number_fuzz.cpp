@@ -19,11 +19,11 @@
 #include <string>
 #include <string_view>
 
+#include "aiw/value_number.h"
+#include "aiw/value_text.h"
 #include "env/shown_text.h"
 #include "exact_value_text.h"
 #include "fuzz_target.h"
-#include "galpha/value_number.h"
-#include "galpha/value_text.h"
 #include "usage_laws.h"
 
 namespace {

@@ -23,9 +23,9 @@
 
 #include "env/shown_text.h"
 #include "fuzz_target.h"
-#include "galpha/write_galpha.h"
 #include "memory_env.h"
 #include "usage_laws.h"
+#include "usages/write_galpha.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "galpha/extract_galpha.h"
-#include "galpha/write_galpha.h"
 #include "memory_env.h"
 #include "run_program.h"
+#include "usages/extract_galpha.h"
+#include "usages/write_galpha.h"
 
 namespace vantrel::testing {
 namespace {

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "aiw/value_text.h"
 #include "exact_value_text.h"
-#include "galpha/value_text.h"
 
 namespace vantrel {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "benchmark_input.h"
-#include "galpha/line_reader.h"
-#include "galpha/line_writer.h"
+#include "text/line_reader.h"
+#include "text/line_writer.h"
 
 namespace vantrel::bench {
 namespace {

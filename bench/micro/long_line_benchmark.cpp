@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "aiw/value_number.h"
 #include "benchmark_input.h"
-#include "galpha/line_reader.h"
-#include "galpha/value_number.h"
+#include "text/line_reader.h"
 
 namespace vantrel::bench {
 namespace {

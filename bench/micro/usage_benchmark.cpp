@@ -6,8 +6,8 @@
 #include <string>
 
 #include "benchmark_input.h"
-#include "galpha/extract_galpha.h"
-#include "galpha/write_galpha.h"
+#include "usages/extract_galpha.h"
+#include "usages/write_galpha.h"
 
 namespace vantrel::bench {
 namespace {

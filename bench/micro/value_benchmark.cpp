@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "galpha/value_number.h"
-#include "galpha/value_text.h"
+#include "aiw/value_number.h"
+#include "aiw/value_text.h"
 
 namespace vantrel::bench {
 namespace {

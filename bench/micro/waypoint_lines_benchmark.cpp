@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "aiw/waypoint_lines.h"
 #include "benchmark_input.h"
-#include "galpha/case_fold.h"
-#include "galpha/waypoint_lines.h"
+#include "text/case_fold.h"
 
 namespace vantrel::bench {
 namespace {

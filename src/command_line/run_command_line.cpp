@@ -4,13 +4,13 @@
 
 #include "command_line/options.h"
 #include "env/shown_text.h"
-#include "galpha/case_fold.h"
-#include "galpha/dry_run.h"
-#include "galpha/extract_galpha.h"
-#include "galpha/line_writer.h"
-#include "galpha/message_line.h"
-#include "galpha/write_galpha.h"
 #include "plot/plot_galpha.h"
+#include "text/case_fold.h"
+#include "text/line_writer.h"
+#include "usages/dry_run.h"
+#include "usages/extract_galpha.h"
+#include "usages/message_line.h"
+#include "usages/write_galpha.h"
 
 namespace vantrel {
 namespace {

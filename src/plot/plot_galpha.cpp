@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "galpha/line_writer.h"
-#include "galpha/track.h"
-#include "galpha/usage_files.h"
-#include "galpha/values_file.h"
+#include "aiw/track.h"
 #include "plot/plot_model.h"
 #include "plot/svg_document.h"
+#include "text/line_writer.h"
+#include "usages/usage_files.h"
+#include "usages/values_file.h"
 
 namespace vantrel {
 namespace {
@@ -52,7 +52,7 @@ Status PlotGalpha(Env& env, const std::string* values_path, const std::string& a
     if (!status.ok()) return status;
   }
   Track track;
-  status = ReadTrack(env, aiw_path, &track);
+  status = ReadAiwTrack(env, aiw_path, &track);
   if (!status.ok()) return status;
   const std::string picture = picture_path.empty() ? DefaultPicturePath(aiw_path) : picture_path;
   status = RefuseIfSame(env, picture, aiw_path);

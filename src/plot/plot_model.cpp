@@ -1,7 +1,7 @@
 #include "plot/plot_model.h"
 
-#include "galpha/dry_run.h"
-#include "galpha/value_text.h"
+#include "aiw/value_text.h"
+#include "usages/dry_run.h"
 
 namespace vantrel {
 

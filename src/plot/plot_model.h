@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "galpha/track.h"
-#include "galpha/values_file.h"
+#include "aiw/track.h"
+#include "usages/values_file.h"
 
 namespace vantrel {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "galpha/value_text.h"
+#include "aiw/value_text.h"
 #include "plot/label_placement.h"
 #include "plot/label_steps.h"
 #include "plot/svg_text.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "galpha/line_writer.h"
 #include "plot/plot_model.h"
 #include "plot/stretches.h"
+#include "text/line_writer.h"
 
 namespace vantrel {
 

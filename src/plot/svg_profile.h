@@ -1,8 +1,8 @@
 #ifndef VANTREL_PLOT_SVG_PROFILE_H_
 #define VANTREL_PLOT_SVG_PROFILE_H_
 
-#include "galpha/line_writer.h"
 #include "plot/plot_model.h"
+#include "text/line_writer.h"
 
 namespace vantrel {
 

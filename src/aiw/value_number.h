@@ -1,0 +1,27 @@
+#ifndef VANTREL_AIW_VALUE_NUMBER_H_
+#define VANTREL_AIW_VALUE_NUMBER_H_
+
+#include <cstddef>
+#include <string_view>
+
+namespace vantrel {
+
+// The length of the value number at the start of `text`: digits, then
+// optionally "." and digits, then optionally an exponent letter ("e", "E",
+// "d" or "D"), an optional sign and at least one digit. An exponent letter
+// without digits is not part of it. 0 when `text` does not begin with a digit.
+std::size_t ValueNumberLength(std::string_view text);
+
+// The nearest double to `number`, a whole value number as ValueNumberLength
+// delimits it; infinity when it is too large for a double.
+double NearestDouble(std::string_view number);
+
+// Converts the value number at the start of `text` to the nearest double and
+// that to the nearest 32-bit float. "." is always the point; no locale is
+// consulted. Returns false when `text` does not begin with a digit. A value
+// too large for a float comes back as infinity.
+bool ParseValueNumber(std::string_view text, float* value);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_AIW_VALUE_NUMBER_H_

@@ -1,0 +1,88 @@
+#include "usages/dry_run.h"
+
+#include <algorithm>
+
+#include "aiw/value_text.h"
+#include "env/shown_text.h"
+#include "text/line_writer.h"
+#include "usages/message_line.h"
+#include "usages/usage_files.h"
+#include "usages/write_galpha.h"
+
+namespace vantrel {
+namespace {
+
+std::string Count(std::uint64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+void WriteSummary(LineWriter& out, const std::string& aiw_path, const Track& track,
+                  const ValuesFile& values, const WriteBackPreview& preview) {
+  out.WriteLine(ShownText(aiw_path) + ": " +
+                Count(track.racing.size(), "racing-line waypoint", "racing-line waypoints") + ", " +
+                Count(values.values.size(), "value", "values"));
+  out.WriteLine(Count(preview.changes.size(), "value changes", "values change") + ", " +
+                std::to_string(preview.unchanged) + " stay; " +
+                Count(preview.without_galpha, "racing-line waypoint", "racing-line waypoints") +
+                " would have no galpha line; " +
+                Count(track.galpha_lines_off_racing_line, "galpha line", "galpha lines") +
+                " off the racing line would be removed");
+  out.WriteLine("nothing was written: a full disk or a write error would show only when writing");
+}
+
+}  // namespace
+
+bool ValueStays(const Track& track, const RacingWaypoint& w, const std::string& new_text) {
+  if (!w.has_value) return false;
+  if (w.value_is_number) return ValueText(w.value) == new_text;
+  return track.Text(w) == new_text;
+}
+
+WriteBackPreview PreviewWriteBack(const Track& track, const ValuesFile& values) {
+  WriteBackPreview preview;
+  const std::size_t used = std::min(track.racing.size(), values.values.size());
+  preview.without_galpha = track.racing.size() - used;
+  for (std::size_t i = 0; i < used; ++i) {
+    const RacingWaypoint& w = track.racing[i];
+    std::string new_text = ValueText(values.values[i]);
+    if (ValueStays(track, w, new_text)) {
+      ++preview.unchanged;
+      continue;
+    }
+    preview.changes.push_back(
+        {values.lines[i], std::string(w.has_value ? track.Text(w) : ""), std::move(new_text)});
+  }
+  return preview;
+}
+
+Status DryRunGalpha(Env& env, const std::string& values_path, const std::string& aiw_path) {
+  ValuesFile values;
+  Status status = ReadValuesFile(env, values_path, &values);
+  if (!status.ok()) return status;
+  // As the write-back does, before the AIW file is opened.
+  status = CheckRewritable(env, aiw_path, kAiwFile);
+  if (!status.ok()) return status;
+  Track track;
+  status = ReadAiwTrack(env, aiw_path, &track);
+  if (!status.ok()) return status;
+  status = CheckReplaceable(env, aiw_path, kAiwFile);
+  if (!status.ok()) return status;
+
+  const WriteBackPreview preview = PreviewWriteBack(track, values);
+  LineWriter out(env.StandardOutput());
+  WriteSummary(out, aiw_path, track, values, preview);
+  for (const ValueChange& change : preview.changes) {
+    out.WriteLine("line " + std::to_string(change.line) + ": " +
+                  (change.old_text.empty() ? std::string("(none)") : ShownLine(change.old_text)) +
+                  " -> " + change.new_text);
+  }
+  status = out.Flush();
+  if (!status.ok()) return status.Described("cannot write");
+  if (values.values.size() != track.racing.size()) {
+    // As the write-back warns.
+    WriteMessageLine(env, CountMismatch(values.values.size(), track.racing.size()));
+  }
+  return Status::Ok();
+}
+
+}  // namespace vantrel

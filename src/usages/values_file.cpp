@@ -1,0 +1,145 @@
+#include "usages/values_file.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "aiw/value_number.h"
+#include "env/shown_text.h"
+#include "text/char_class.h"
+#include "text/line_reader.h"
+#include "text/text_start.h"
+#include "text/utf16_text_file.h"
+#include "usages/message_line.h"
+#include "usages/usage_files.h"
+
+namespace vantrel {
+namespace {
+
+// Warnings held until the file is accepted; past these, only a count.
+constexpr std::size_t kHeldWarnings = 100;
+
+std::string_view SkipLeadingSpace(std::string_view line) { return line.substr(SkipSpace(line, 0)); }
+
+// "<path>:<line>: <what>: '<text>'", the text cut short when it is long.
+std::string LineMessage(const std::string& path, std::uint64_t number, std::string_view what,
+                        std::string_view text) {
+  std::string message = ShownText(path);
+  message.append(":").append(std::to_string(number)).append(": ").append(what).append(": '");
+  message.append(ShownLine(text)).append("'");
+  return message;
+}
+
+// Opens the values file as UTF-8 text: its UTF-8 mark skipped, or the
+// UTF-16 it holds decoded, which `*utf16` tells.
+Status OpenValuesText(Env& env, const std::string& path, std::unique_ptr<InputFile>* text,
+                      bool* utf16) {
+  std::unique_ptr<InputFile> raw;
+  Status status = OpenInput(env, path, kValuesFile, &raw);
+  if (!status.ok()) return status;
+  auto file = std::make_unique<FileWithStart>(std::move(raw));
+  status = file->ReadStart(3);
+  if (!status.ok()) return ReadFailure(status, path, kValuesFile);
+  const ByteOrderMark mark = MarkAtStart(file->start());
+  file->Skip(MarkLength(mark));
+  *utf16 = mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian;
+  if (*utf16) {
+    *text = std::make_unique<Utf16TextFile>(std::move(file), mark == ByteOrderMark::kUtf16BigEndian,
+                                            path);
+  } else {
+    *text = std::move(file);
+  }
+  return Status::Ok();
+}
+
+// What the lines of a values file gave so far.
+struct ValuesRead {
+  std::vector<float>* values = nullptr;
+  std::vector<std::uint64_t>* lines = nullptr;  // or none
+  std::uint64_t ignored = 0;                    // lines neither blank nor accepted
+  std::vector<std::string> warnings;
+  bool utf16 = false;  // decoded from UTF-16 with a byte-order mark
+};
+
+// Reads line `number` into `read`; a line that makes the file refused is
+// the failure.
+Status ReadValueLine(const std::string& path, std::uint64_t number, std::string_view line,
+                     ValuesRead* read) {
+  if (line.find('\0') != std::string_view::npos) {
+    // Without a mark, NUL bytes are most likely the other halves of UTF-16
+    // units.
+    return Status::Refused(
+        FileMessage("cannot read the values file", path,
+                    "line " + std::to_string(number) + " holds a NUL byte" +
+                        (read->utf16 ? "" : " (UTF-16 without a byte-order mark?)")));
+  }
+  const std::string_view text = SkipLeadingSpace(line);
+  if (text.empty()) return Status::Ok();
+  float value = 0.0f;
+  if (!ParseValueNumber(text, &value)) {
+    if (++read->ignored <= kHeldWarnings) {
+      read->warnings.push_back(LineMessage(path, number, "ignored", text));
+    }
+    return Status::Ok();
+  }
+  const std::size_t end = ValueNumberLength(text);
+  if (end + 1 < text.size() && text[end] == ',' && IsDigit(text[end + 1])) {
+    return Status::Refused(LineMessage(path, number, "decimal comma", text) +
+                           " (the decimal point is '.')");
+  }
+  if (std::isinf(value)) {
+    return Status::Refused(LineMessage(path, number, "value out of range", text));
+  }
+  read->values->push_back(value);
+  if (read->lines != nullptr) read->lines->push_back(number);
+  return Status::Ok();
+}
+
+void PrintWarnings(Env& env, const std::string& path, const ValuesRead& read) {
+  for (const std::string& warning : read.warnings) {
+    WriteMessageLine(env, warning);
+  }
+  const std::uint64_t more = read.ignored - read.warnings.size();
+  if (more > 0) {
+    WriteMessageLine(env, ShownText(path) + ": " + std::to_string(more) +
+                              (more == 1 ? " more line" : " more lines") + " ignored");
+  }
+}
+
+Status ReadValues(Env& env, const std::string& path, std::vector<float>* values,
+                  std::vector<std::uint64_t>* lines) {
+  std::unique_ptr<InputFile> text;
+  ValuesRead read;
+  Status status = OpenValuesText(env, path, &text, &read.utf16);
+  if (!status.ok()) return status;
+  LineReader reader(*text);
+  read.values = values;
+  read.lines = lines;
+  std::uint64_t number = 0;
+  reader.ForEachLine([&](std::string_view line) {
+    status = ReadValueLine(path, ++number, line, &read);
+    return status.ok();
+  });
+  if (!status.ok()) return status;
+  if (!reader.status().ok()) return ReadFailure(reader.status(), path, kValuesFile);
+  if (values->empty() && read.ignored > 0) {
+    return Status::Refused(FileMessage(
+        "no value in the values file", path,
+        std::to_string(read.ignored) + (read.ignored == 1 ? " line" : " lines") + " ignored"));
+  }
+  PrintWarnings(env, path, read);
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status ReadValuesFile(Env& env, const std::string& path, std::vector<float>* values) {
+  return ReadValues(env, path, values, nullptr);
+}
+
+Status ReadValuesFile(Env& env, const std::string& path, ValuesFile* values) {
+  return ReadValues(env, path, &values->values, &values->lines);
+}
+
+}  // namespace vantrel
