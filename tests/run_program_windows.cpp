@@ -102,18 +102,18 @@ PROCESS_INFORMATION StartProgram(const std::vector<std::string>& args,
   // with ERROR_INTERNAL_ERROR before any of it has run; seen in about one of
   // ten runs of the tests in parallel. Nothing was started, so it is tried
   // again, a few times. Any other error is the test's failure.
-  DWORD error = ERROR_SUCCESS;
+  DWORD failure = ERROR_SUCCESS;
   for (int attempt = 1; attempt <= kStartAttempts; ++attempt) {
     if (::CreateProcessW(binary.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                          folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
       return process;
     }
-    error = ::GetLastError();
-    if (error != ERROR_INTERNAL_ERROR) break;
+    failure = ::GetLastError();
+    if (failure != ERROR_INTERNAL_ERROR) break;
     ::Sleep(static_cast<DWORD>(20 * attempt));
   }
   throw std::runtime_error("CreateProcessW failed for " + VantrelBinary() + ": error " +
-                           std::to_string(error));
+                           std::to_string(failure));
 }
 
 // A pipe whose write end a child inherits and whose read end it does not.
