@@ -15,7 +15,6 @@ namespace vantrel::testing {
 
 // How the program is run by RunVantrel.
 struct RunOptions {
-  std::string program;                // the program to run, "" for the built one (POSIX only)
   std::vector<std::string> args;      // the arguments after the program's name
   std::string working_dir;            // "" for the test's own
   std::string stdout_path;            // a file for standard output instead of capturing it
@@ -27,6 +26,7 @@ struct RunOptions {
   // A user and group to run as, when the tests run as the superuser; 0
   // for the tests' own (POSIX only).
   unsigned user = 0;
+  std::string program;  // the program to run, "" for the built one (POSIX only)
 };
 
 struct RunResult {
