@@ -421,7 +421,8 @@ class WindowsEnv final : public Env {
     const std::wstring real = RealPath(SystemPath(path));
     std::wstring::size_type separator = real.find_last_of(L"\\\\/");
     std::wstring prefix = separator == std::wstring::npos ? L"" : real.substr(0, separator + 1);
-    *name = Narrow(real.substr(prefix.size()));
+    // The name as stored, not as typed: the replacement then keeps it.
+    *name = Narrow(StoredName(real));
     if (name->empty()) return Status::System(Code::kOpenFailed, path, FolderReason());
     if (!prefix.empty() && ::GetFileAttributesW(prefix.c_str()) == INVALID_FILE_ATTRIBUTES) {
       return Failed(Code::kCreateFailed, path, ::GetLastError());
