@@ -50,7 +50,8 @@ bool IsOptionWord(std::string_view arg) {
 
 bool IsAiwPath(std::string_view path) { return GetFileExtension(path) == kAiwExtension; }
 
-Command Verdict(Action action, std::string message) {
+// A command that only `action` and `message` describe.
+Command CommandFor(Action action, std::string message) {
   Command command;
   command.action = action;
   command.message = std::move(message);
@@ -58,11 +59,11 @@ Command Verdict(Action action, std::string message) {
 }
 
 Command Refuse(std::string_view arg, std::string_view reason) {
-  return Verdict(Action::kNoUsage, FileMessage("cannot use the options", arg, reason));
+  return CommandFor(Action::kNoUsage, FileMessage("cannot use the options", arg, reason));
 }
 
 Command NoUsage(std::string_view path, std::string_view reason) {
-  return Verdict(Action::kNoUsage, FileMessage("no usage selected", path, reason));
+  return CommandFor(Action::kNoUsage, FileMessage("no usage selected", path, reason));
 }
 
 // The option words at the front of `args`: `*option` is the one that
@@ -104,8 +105,8 @@ Command TakeUsagePaths(const std::vector<std::string>& paths) {
     if (paths.size() < 2) return command;
     // Written out, values would replace the other track.
     if (IsAiwPath(paths[1])) {
-      return Verdict(Action::kRefused,
-                     "refusing to write values into an AIW file: '" + ShownText(paths[1]) + "'");
+      return CommandFor(Action::kRefused,
+                        "refusing to write values into an AIW file: '" + ShownText(paths[1]) + "'");
     }
     command.values = paths[1];
     return command;
@@ -177,8 +178,8 @@ std::string GetFileExtension(std::string_view path) {
 
 Command ParseCommandLine(const std::vector<std::string>& args) {
   if (args.size() < 2) return Command();
-  if (args.size() == 2 && IsHelpWord(args[1])) return Verdict(Action::kHelp, "");
-  if (args.size() == 2 && args[1] == "--version") return Verdict(Action::kVersion, "");
+  if (args.size() == 2 && IsHelpWord(args[1])) return CommandFor(Action::kHelp, "");
+  if (args.size() == 2 && args[1] == "--version") return CommandFor(Action::kVersion, "");
 
   const RunOption* option = nullptr;
   std::size_t first_path = 1;
