@@ -76,11 +76,21 @@ TEST_F(EncodingsTest, ReadsValuesFilesAsEditorsSaveThem) {
   const std::string not_utf16 = "cannot decode the values file: 'values.txt': not UTF-16 text: ";
   std::string words;
   for (int i = 0; i < 412; ++i) words += "Groove alpha\r\n";
+  const std::string mixed =
+      "values.txt:3: carriage return inside the line: '0.5\\x0D0.65' (a file with mixed line "
+      "ends?)";
   const std::vector<ValuesCase> cases = {
       {"plain", "0.5\r\n0.65\r\n", ""},
       {"UTF-8 with a mark", std::string(kUtf8Mark) + "0.5\r\n0.65\r\n", ""},
       {"UTF-16 LE", Utf16File(u"0.5\r\n0.65\r\n"), ""},
       {"UTF-16 BE", Utf16File(u"0.5\n0.65\n", true), ""},
+      {"LF", "0.5\n0.65\n", ""},
+      {"CR only", "0.5\r0.65\r", ""},
+      {"CR only, no last line end", "0.5\r\r0.65", ""},
+      {"UTF-16 CR only", Utf16File(u"0.5\r0.65\r"), ""},
+      {"UTF-16 BE CR only", Utf16File(u"0.5\r0.65", true), ""},
+      {"mixed", "# values\n\n0.5\r0.65\n", mixed},
+      {"UTF-16 mixed", Utf16File(u"# values\r\n\r\n0.5\r0.65\r\n"), mixed},
       {"odd bytes", Utf16File(u"0.5\r\n0.65\r\n") + "\r",
        not_utf16 + "an odd number of bytes on line 3"},
       {"lone surrogate", Utf16File(u"0.5\r\n\xD800\r\n"),

@@ -54,7 +54,8 @@ Status Utf16TextFile::DecodeUnits(bool at_end) {
     const char32_t unit = unit_at(i);
     if (IsLowSurrogate(unit)) return Refuse("a low surrogate without a high one");
     if (!IsHighSurrogate(unit)) {
-      if (unit == '\n') ++line_;
+      if (unit == '\n') ++line_feeds_;
+      if (unit == '\r') ++carriage_returns_;
       AppendUtf8(unit, &decoded_);
       continue;
     }
@@ -74,7 +75,8 @@ Status Utf16TextFile::DecodeUnits(bool at_end) {
 
 Status Utf16TextFile::Refuse(std::string_view reason) const {
   std::string text = "not UTF-16 text: ";
-  text.append(reason).append(" on line ").append(std::to_string(line_));
+  const std::uint64_t line = 1 + (line_feeds_ > 0 ? line_feeds_ : carriage_returns_);
+  text.append(reason).append(" on line ").append(std::to_string(line));
   return Status::Refused(FileMessage("cannot decode the values file", path_, text));
 }
 

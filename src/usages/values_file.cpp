@@ -84,9 +84,16 @@ Status ReadValueLine(const std::string& path, std::uint64_t number, std::string_
     return Status::Ok();
   }
   const std::size_t end = ValueNumberLength(text);
-  if (end + 1 < text.size() && text[end] == ',' && IsDigit(text[end + 1])) {
+  const bool digit_next = end + 1 < text.size() && IsDigit(text[end + 1]);
+  if (digit_next && text[end] == ',') {
     return Status::Refused(LineMessage(path, number, "decimal comma", text) +
                            " (the decimal point is '.')");
+  }
+  // A carriage return is text in a file with line feeds; one between two
+  // numbers is most likely a line end of another kind.
+  if (digit_next && text[end] == '\r') {
+    return Status::Refused(LineMessage(path, number, "carriage return inside the line", text) +
+                           " (a file with mixed line ends?)");
   }
   if (std::isinf(value)) {
     return Status::Refused(LineMessage(path, number, "value out of range", text));
@@ -117,7 +124,7 @@ Status ReadValues(Env& env, const std::string& path, std::vector<float>* values,
   read.values = values;
   read.lines = lines;
   std::uint64_t number = 0;
-  reader.ForEachLine([&](std::string_view line) {
+  reader.ForEachLineOfAnyEnd([&](std::string_view line) {
     status = ReadValueLine(path, ++number, line, &read);
     return status.ok();
   });
