@@ -121,25 +121,36 @@ TEST_F(EncodingsTest, ReadsValuesFilesAsEditorsSaveThem) {
 TEST_F(EncodingsTest, RefusesUtf16AiwFilesBeforeAnythingIsWritten) {
   const std::string message =
       "cannot read the AIW file: 'track.aiw': it is UTF-16 text; save it as ANSI or UTF-8 text";
-  for (bool big_endian : {false, true}) {
-    const std::string shown = big_endian ? "big-endian" : "little-endian";
-    const std::string aiw = Utf16File(Widened(kTrack), big_endian);
-    Write("track.aiw", aiw);
-    std::filesystem::remove(Path("values.txt"));
-    ExpectRefused(Run({"track.aiw"}), message, {"track.aiw"}, shown);
-    // No values file is created, and no temporary file is left.
-    ExpectRefused(Run({"track.aiw", "values.txt"}), message, {"track.aiw"}, shown);
-    Write("values.txt", "0.5\r\n0.65\r\n");
-    ExpectRefused(Run({"track.aiw", "values.txt"}), message, {"track.aiw", "values.txt"}, shown);
-    EXPECT_EQ(Read("values.txt"), "0.5\r\n0.65\r\n") << shown;
-    // The values file is read and checked first.
-    Write("values.txt", "0,5\r\n");
-    ExpectRefused(Run({"values.txt", "track.aiw"}),
-                  "values.txt:1: decimal comma: '0,5' (the decimal point is '.')",
-                  {"track.aiw", "values.txt"}, shown);
-    Write("values.txt", "0.5\r\n0.65\r\n");
-    ExpectRefused(Run({"values.txt", "track.aiw"}), message, {"track.aiw", "values.txt"}, shown);
-    EXPECT_EQ(Read("track.aiw"), aiw) << shown;
+  for (bool marked : {true, false}) {
+    for (bool big_endian : {false, true}) {
+      const std::string shown = std::string(big_endian ? "big-endian" : "little-endian") +
+                                (marked ? " with a mark" : " without a mark");
+      std::string aiw = Utf16File(Widened(kTrack), big_endian);
+      if (!marked) aiw.erase(0, 2);
+      Write("track.aiw", aiw);
+      std::filesystem::remove(Path("values.txt"));
+      ExpectRefused(Run({"track.aiw"}), message, {"track.aiw"}, shown);
+      // No values file and no picture is created, and no temporary file is
+      // left.
+      ExpectRefused(Run({"track.aiw", "values.txt"}), message, {"track.aiw"}, shown);
+      ExpectRefused(Run({"--plot", "track.aiw"}), message, {"track.aiw"}, shown);
+      Write("values.txt", "0.5\r\n0.65\r\n");
+      ExpectRefused(Run({"track.aiw", "values.txt"}), message, {"track.aiw", "values.txt"}, shown);
+      EXPECT_EQ(Read("values.txt"), "0.5\r\n0.65\r\n") << shown;
+      // The values file is read and checked first.
+      Write("values.txt", "0,5\r\n");
+      ExpectRefused(Run({"values.txt", "track.aiw"}),
+                    "values.txt:1: decimal comma: '0,5' (the decimal point is '.')",
+                    {"track.aiw", "values.txt"}, shown);
+      Write("values.txt", "0.5\r\n0.65\r\n");
+      for (const std::vector<std::string>& args :
+           {std::vector<std::string>{"values.txt", "track.aiw"},
+            std::vector<std::string>{"--dry-run", "values.txt", "track.aiw"},
+            std::vector<std::string>{"--plot", "values.txt", "track.aiw"}}) {
+        ExpectRefused(Run(args), message, {"track.aiw", "values.txt"}, shown + " " + args[0]);
+      }
+      EXPECT_EQ(Read("track.aiw"), aiw) << shown;
+    }
   }
 }
 
