@@ -165,9 +165,9 @@ TEST_F(EndToEndTest, WarnsAboutIgnoredValuesAndACountMismatch) {
 }
 
 TEST_F(EndToEndTest, CountsOneRacingLineWaypointInTheSingular) {
-  const std::string track = CrLf({"[Waypoint]", "wp_pos=(1.0,0.0,2.0)", "wp_galpha=(0.7500)",
-                                  "WP_PTRS=(1,1,-1,0)", "[Waypoint]", "wp_pos=(2.0,0.0,3.0)",
-                                  "wp_galpha=(0.7500)", "WP_PTRS=(0,0,-1,1)"});
+  const std::string track =
+      CrLf({"[Waypoint]", "wp_pos=(1.0,0.0,2.0)", "wp_galpha=(0.7500)", "WP_PTRS=(1,1,-1,0)",
+            "[Waypoint]", "wp_pos=(2.0,0.0,3.0)", "wp_galpha=(0.7500)", "WP_PTRS=(0,0,-1,1)"});
   Write("track.aiw", track);
   Write("values.txt", "0.5\r\n0.25\r\n");
   const std::string warning = "vantrel: 2 values for 1 racing-line waypoint\n";
