@@ -35,6 +35,8 @@ Status TakeOptionWords(const std::vector<std::string>& args, Mode* mode, std::si
       break;
     } else if (arg == "--plot") {
       word = Mode::kPlot;
+    } else if (arg == "--edit") {
+      word = Mode::kEdit;
     } else if (arg == "--dry-run" || arg == "-n") {
       word = Mode::kDryRun;
     } else {
@@ -64,7 +66,12 @@ Status TakePlotPaths(const std::vector<std::string>& paths, Options* options) {
   }
   if (next < paths.size()) {
     options->picture = paths[next];
-    if (GetFileExtension(options->picture) != "svg") {
+    if (options->mode == Mode::kEdit) {
+      const std::string extension = GetFileExtension(options->picture);
+      if (extension != "html" && extension != "htm") {
+        return Refuse(options->picture, "the page's name must end in .html or .htm");
+      }
+    } else if (GetFileExtension(options->picture) != "svg") {
       return Refuse(options->picture, "the picture's name must end in .svg");
     }
   }
@@ -130,6 +137,7 @@ Status ParseOptions(const std::vector<std::string>& args, Options* options) {
                                  args.end());
   switch (options->mode) {
     case Mode::kPlot:
+    case Mode::kEdit:
       return TakePlotPaths(paths, options);
     case Mode::kDryRun:
       return TakeDryRunPaths(paths, option, options);

@@ -15,6 +15,7 @@ enum class Mode {
   kVersion,
   kPlot,
   kDryRun,
+  kEdit,
 };
 
 // A command line taken apart. For kPlot, `values` is empty without a values

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "command_line/options.h"
+#include "edit/edit_galpha.h"
 #include "env/shown_text.h"
 #include "plot/plot_galpha.h"
 #include "text/case_fold.h"
@@ -100,6 +101,9 @@ Status RunChosen(const std::vector<std::string>& args, const Options& options, E
                         options.picture);
     case Mode::kDryRun:
       return DryRunGalpha(env, options.values, options.aiw);
+    case Mode::kEdit:
+      return EditGalpha(env, options.values.empty() ? nullptr : &options.values, options.aiw,
+                        options.picture);
     default:
       break;
   }
