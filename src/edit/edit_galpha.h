@@ -8,11 +8,17 @@
 
 namespace vantrel {
 
-// Writes the editor page of the AIW file at `aiw_path`: one HTML file in
-// which the racing line's values are edited in a browser and saved as a
-// values file. With `values_path` (null without a values file) the page
-// starts from that file's values. The page goes to `page_path`, or beside
-// the AIW file when it is empty.
+// Where the editor page of `aiw_path` goes when none is named: beside it,
+// as "<stem>.galpha.html", the stem being the name without its last
+// extension.
+std::string DefaultPagePath(const std::string& aiw_path);
+
+// Writes the editor page of the racing line's values: those of the AIW
+// file or, with `values_path`, those of that values file (read with every
+// rule and refusal of the write-back). The page replaces `page_path`
+// without a sync, or goes to DefaultPagePath(), whose path is then
+// printed. A page path that names the AIW file or the values file is
+// refused. No other file is created or changed.
 Status EditGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
                   const std::string& page_path);
 
