@@ -1,9 +1,25 @@
 #include "plot/plot_model.h"
 
+#include "aiw/stored_value.h"
 #include "aiw/value_text.h"
-#include "usages/dry_run.h"
+#include "plot/label_steps.h"
 
 namespace vantrel {
+namespace {
+
+void MarkLabelled(std::vector<PlotWaypoint>* racing) {
+  std::size_t numbered = 0;
+  for (const PlotWaypoint& w : *racing) {
+    if (w.line != 0) ++numbered;
+  }
+  const std::size_t step = LabelStep(numbered);
+  std::size_t ordinal = 0;
+  for (PlotWaypoint& w : *racing) {
+    if (w.line != 0) w.labelled = IsLabelled(ordinal++, step);
+  }
+}
+
+}  // namespace
 
 std::string BaseName(const std::string& path) {
   const std::string::size_type slash = path.find_last_of("/\\");
@@ -13,6 +29,7 @@ std::string BaseName(const std::string& path) {
 PlotModel BuildPlotModel(const Track& track, const ValuesFile* values, const std::string& aiw_path,
                          const std::string& values_path) {
   PlotModel model;
+  model.with_values = values != nullptr;
   model.aiw_name = BaseName(aiw_path);
   if (values != nullptr) model.values_name = BaseName(values_path);
   if (values != nullptr && model.values_name.empty()) model.values_name = values_path;
@@ -42,6 +59,7 @@ PlotModel BuildPlotModel(const Track& track, const ValuesFile* values, const std
     }
     model.racing.push_back(p);
   }
+  MarkLabelled(&model.racing);
   return model;
 }
 

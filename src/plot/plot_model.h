@@ -20,7 +20,8 @@ struct PlotWaypoint {
   bool has_position = false;
   bool has_old = false;
   bool has_new = false;
-  bool changed = false;  // the write-back would write another value text
+  bool changed = false;   // the write-back would write another value text
+  bool labelled = false;  // has a "line n" label, on the map and under the profile
 };
 
 // What the picture shows: the AIW file as it is or, with a values file, as
@@ -34,18 +35,19 @@ struct PlotModel {
   std::uint64_t other_waypoints = 0;
   std::uint64_t changed = 0;
   bool has_positions = false;
+  bool with_values = false;  // drawn with the values of a values file
 
-  bool with_values() const { return !values_name.empty(); }
   // The value the groove shows: the new one with a values file.
-  bool HasShown(const PlotWaypoint& w) const { return with_values() ? w.has_new : w.has_old; }
-  float Shown(const PlotWaypoint& w) const { return with_values() ? w.new_value : w.old_value; }
+  bool HasShown(const PlotWaypoint& w) const { return with_values ? w.has_new : w.has_old; }
+  float Shown(const PlotWaypoint& w) const { return with_values ? w.new_value : w.old_value; }
 };
 
 // The name of the file at `path`, without its folders ("/" or "\").
 std::string BaseName(const std::string& path);
 
 // With `values`, a waypoint's line is the values-file line of the value it
-// gets; without, the line on which the first usage writes its value.
+// gets; without, the line on which the first usage writes its value. The
+// numbered waypoints are labelled at the steps LabelStep() gives.
 PlotModel BuildPlotModel(const Track& track, const ValuesFile* values, const std::string& aiw_path,
                          const std::string& values_path);
 

@@ -72,19 +72,4 @@ bool StretchMerger::Finish(Stretch* done) {
   return true;
 }
 
-std::vector<Stretch> MergeStretches(const std::vector<StretchValue>& values, std::size_t limit) {
-  std::size_t runs = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i == 0 || !SameValue(values[i - 1], values[i])) ++runs;
-  }
-  StretchMerger merger(runs, limit);
-  std::vector<Stretch> stretches;
-  Stretch done;
-  for (const StretchValue& value : values) {
-    if (merger.Add(value, &done)) stretches.push_back(done);
-  }
-  if (merger.Finish(&done)) stretches.push_back(done);
-  return stretches;
-}
-
 }  // namespace vantrel

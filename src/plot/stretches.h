@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace vantrel {
 
@@ -54,12 +53,6 @@ class StretchMerger {
   StretchValue last_;
   Stretch current_;
 };
-
-// StretchMerger over a whole list.
-// Joins neighbours of equal value (or both without one) into one stretch.
-// When more than `limit` stretches remain, joins them further in groups of
-// neighbours, as few to a group as keep the count within `limit`.
-std::vector<Stretch> MergeStretches(const std::vector<StretchValue>& values, std::size_t limit);
 
 }  // namespace vantrel
 

@@ -8,6 +8,22 @@
 namespace vantrel {
 namespace {
 
+// The stretches a StretchMerger makes of `values`.
+std::vector<Stretch> MergeStretches(const std::vector<StretchValue>& values, std::size_t limit) {
+  std::size_t runs = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i == 0 || !SameValue(values[i - 1], values[i])) ++runs;
+  }
+  StretchMerger merger(runs, limit);
+  std::vector<Stretch> stretches;
+  Stretch done;
+  for (const StretchValue& value : values) {
+    if (merger.Add(value, &done)) stretches.push_back(done);
+  }
+  if (merger.Finish(&done)) stretches.push_back(done);
+  return stretches;
+}
+
 StretchValue V(float value, std::uint64_t line) { return StretchValue{true, value, line}; }
 StretchValue None(std::uint64_t line = 0) { return StretchValue{false, 0, line}; }
 
@@ -28,7 +44,7 @@ std::string Show(const std::vector<Stretch>& stretches) {
   return shown;
 }
 
-TEST(MergeStretchesTest, JoinsNeighboursOfEqualValue) {
+TEST(StretchMergerTest, JoinsNeighboursOfEqualValue) {
   const std::vector<std::pair<std::vector<StretchValue>, std::string>> cases = {
       {{}, ""},
       {{V(0.5f, 1)}, "0-0:0.500000-0.500000:1-1 "},
@@ -43,7 +59,7 @@ TEST(MergeStretchesTest, JoinsNeighboursOfEqualValue) {
   }
 }
 
-TEST(MergeStretchesTest, GroupsNeighboursBeyondTheLimit) {
+TEST(StretchMergerTest, GroupsNeighboursBeyondTheLimit) {
   std::vector<StretchValue> values;
   for (std::uint64_t i = 0; i < 100001; ++i) {
     values.push_back(i % 7 == 3 ? None(i + 1) : V(static_cast<float>(i % 4) / 4, i + 1));

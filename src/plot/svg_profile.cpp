@@ -5,7 +5,6 @@
 #include <string>
 
 #include "aiw/value_text.h"
-#include "plot/label_steps.h"
 #include "plot/svg_text.h"
 
 namespace vantrel {
@@ -146,12 +145,6 @@ void WriteChanges(const PlotModel& model, const Area& area, LineWriter& out) {
   out.WriteLine("</g>");
 }
 
-std::string Number(double value, int decimals) {
-  std::string text;
-  AppendNumber(value, decimals, &text);
-  return text;
-}
-
 void WriteValueAxis(const Area& area, LineWriter& out) {
   const double step = area.top_value <= 2 ? 0.25 : std::ceil(area.top_value / 4);
   out.WriteLine("<g font-size=\"10\" text-anchor=\"end\" fill=\"#4b5563\">");
@@ -168,16 +161,11 @@ void WriteValueAxis(const Area& area, LineWriter& out) {
 // "line n" under the area at the labels' steps, those too close to the one
 // before left out.
 void WriteLineAxis(const PlotModel& model, const Area& area, LineWriter& out) {
-  std::size_t numbered = 0;
-  for (const PlotWaypoint& w : model.racing)
-    if (w.line != 0) ++numbered;
-  const std::size_t step = LabelStep(numbered);
   out.WriteLine("<g font-size=\"10\" text-anchor=\"middle\" fill=\"#4b5563\">");
   double last_end = -1e300;
-  std::size_t ordinal = 0;
   for (std::size_t i = 0; i < model.racing.size(); ++i) {
     const PlotWaypoint& w = model.racing[i];
-    if (w.line == 0 || !IsLabelled(ordinal++, step)) continue;
+    if (!w.labelled) continue;
     const std::string text = "line " + std::to_string(w.line);
     const double half = 3.2 * static_cast<double>(text.size());
     if (area.X(i) - half < last_end + 6) continue;
@@ -200,7 +188,7 @@ void WriteProfileLegend(const PlotModel& model, double left, double top, LineWri
   out.WriteLine("<text x=\"" + Number(left, 1) + "\" y=\"" + Number(top + 14, 1) +
                 "\" font-weight=\"bold\">Values along the racing line</text>");
   WriteLegendItem(left + 220, top + 14, kOldColour, "current values", out);
-  if (!model.with_values()) return;
+  if (!model.with_values) return;
   WriteLegendItem(left + 360, top + 14, kNewColour, "new values", out);
   WriteLegendItem(left + 480, top + 14, kChangedColour, "changed line (tick below)", out);
 }
@@ -218,7 +206,7 @@ void WriteProfile(const PlotModel& model, double left, double top, double width,
   WriteProfileLegend(model, left, top, out);
   WriteValueAxis(area, out);
   WriteSeries(model, area, false, out);
-  if (model.with_values()) {
+  if (model.with_values) {
     WriteSeries(model, area, true, out);
     WriteChanges(model, area, out);
   }

@@ -18,6 +18,13 @@ void AppendEscaped(std::string_view text, std::string* out);
 // locale. Quick for the numbers of a picture.
 void AppendNumber(double value, int decimals, std::string* out);
 
+// The text AppendNumber() appends.
+inline std::string Number(double value, int decimals) {
+  std::string text;
+  AppendNumber(value, decimals, &text);
+  return text;
+}
+
 // Appends `value` in decimal digits.
 void AppendInteger(std::uint64_t value, std::string* out);
 
