@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "aiw/track.h"
@@ -19,6 +21,8 @@ struct PlotWaypoint {
   float new_value = 0;  // the values file's, when there is one
   bool has_position = false;
   bool has_old = false;
+  // The AIW file holds a value text that reads as no value number: "-0.5".
+  bool old_is_text = false;
   bool has_new = false;
   bool changed = false;   // the write-back would write another value text
   bool labelled = false;  // has a "line n" label, on the map and under the profile
@@ -30,6 +34,9 @@ struct PlotModel {
   std::string aiw_name;     // the AIW file's name without its folders
   std::string values_name;  // the same of the values file, "" for none
   std::vector<PlotWaypoint> racing;
+  // The value texts of the waypoints whose `old_is_text`, by index into
+  // `racing`, in order.
+  std::vector<std::pair<std::size_t, std::string>> old_texts;
   std::vector<OtherPoint> others;
   std::uint64_t values = 0;  // values of the values file, or held by the AIW file
   std::uint64_t other_waypoints = 0;
@@ -40,6 +47,9 @@ struct PlotModel {
   // The value the groove shows: the new one with a values file.
   bool HasShown(const PlotWaypoint& w) const { return with_values ? w.has_new : w.has_old; }
   float Shown(const PlotWaypoint& w) const { return with_values ? w.new_value : w.old_value; }
+  // The value text of racing-line waypoint `i` when it is no value number,
+  // else "".
+  std::string_view OldText(std::size_t i) const;
 };
 
 // The name of the file at `path`, without its folders ("/" or "\").

@@ -125,7 +125,12 @@ void AppendStretchTitle(const PlotModel& model, const std::vector<std::size_t>& 
   AppendWhere(drawn, s, out);
   out->append(": ");
   if (!s.has_value) {
-    out->append("no value");
+    if (s.text.empty()) {
+      out->append("no value");
+      return;
+    }
+    AppendQuoted(s.text, out);
+    out->append(" (no value number)");
     return;
   }
   AppendValueText(s.low, out);
@@ -136,6 +141,12 @@ void AppendStretchTitle(const PlotModel& model, const std::vector<std::size_t>& 
   }
   const PlotWaypoint& w = model.racing[drawn[s.first]];
   if (s.first != s.last || !w.changed) return;
+  if (w.old_is_text) {
+    out->append(" (now ");
+    AppendQuoted(model.OldText(drawn[s.first]), out);
+    out->append(", no value number)");
+    return;
+  }
   if (!w.has_old) {
     out->append(" (now no value)");
     return;
@@ -165,22 +176,25 @@ void WriteStretch(const PlotModel& model, const MapFrame& frame,
   } else {
     line->append(" ").append(kNoValueStroke);
   }
-  // The title holds only numbers and words of the tool's own.
   line->append("><title>");
   AppendStretchTitle(model, drawn, s, line);
   line->append("</title></path>");
 }
 
-StretchValue ValueOf(const PlotModel& model, const PlotWaypoint& w) {
-  return StretchValue{model.HasShown(w), model.Shown(w), w.line};
+// The value racing-line waypoint `i` shows; without a values file, a
+// value text that is no value number shows as itself.
+StretchValue ValueOf(const PlotModel& model, std::size_t i) {
+  const PlotWaypoint& w = model.racing[i];
+  return StretchValue{model.HasShown(w), model.Shown(w), w.line,
+                      model.with_values ? std::string_view() : model.OldText(i)};
 }
 
 void WriteGroove(const PlotModel& model, const MapFrame& frame,
                  const std::vector<std::size_t>& drawn, LineWriter& out) {
   std::size_t runs = 0;
   for (std::size_t k = 0; k < drawn.size(); ++k) {
-    const StretchValue value = ValueOf(model, model.racing[drawn[k]]);
-    if (k == 0 || !SameValue(ValueOf(model, model.racing[drawn[k - 1]]), value)) ++runs;
+    const StretchValue value = ValueOf(model, drawn[k]);
+    if (k == 0 || !SameValue(ValueOf(model, drawn[k - 1]), value)) ++runs;
   }
   out.WriteLine(
       std::string("<g fill=\"none\" ").append(kGrooveStroke).append(" stroke-linejoin=\"round\">"));
@@ -188,7 +202,7 @@ void WriteGroove(const PlotModel& model, const MapFrame& frame,
   Stretch done;
   std::string line;
   for (std::size_t k : drawn) {
-    if (!merger.Add(ValueOf(model, model.racing[k]), &done)) continue;
+    if (!merger.Add(ValueOf(model, k), &done)) continue;
     WriteStretch(model, frame, drawn, done, &line);
     out.WriteLine(line);
   }

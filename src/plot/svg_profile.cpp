@@ -35,7 +35,7 @@ struct Area {
 double TopValue(const PlotModel& model) {
   double top = 1;
   for (const PlotWaypoint& w : model.racing) {
-    if (w.has_old && std::isfinite(w.old_value)) top = std::max(top, double{w.old_value});
+    if (w.has_old) top = std::max(top, double{w.old_value});
     if (w.has_new) top = std::max(top, double{w.new_value});
   }
   return std::ceil(top * 4) / 4;
@@ -138,7 +138,12 @@ void WriteChanges(const PlotModel& model, const Area& area, LineWriter& out) {
     line.append("\" y2=\"");
     AppendNumber(area.bottom + 11, 1, &line);
     line.append("\"><title>line ").append(std::to_string(w.line)).append(": ");
-    line.append(w.has_old ? ValueText(w.old_value) : std::string("(none)"));
+    if (w.old_is_text) {
+      AppendQuoted(model.OldText(i), &line);
+      line.append(" (no value number)");
+    } else {
+      line.append(w.has_old ? ValueText(w.old_value) : std::string("(none)"));
+    }
     line.append(" -> ").append(ValueText(w.new_value)).append("</title></line>");
     out.WriteLine(line);
   }

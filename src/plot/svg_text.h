@@ -13,6 +13,14 @@ namespace vantrel {
 // control characters XML does not allow, become U+FFFD.
 void AppendEscaped(std::string_view text, std::string* out);
 
+// Appends `text` between single quotes, escaped as AppendEscaped() does:
+// a text of a file quoted in the picture, as messages quote it.
+inline void AppendQuoted(std::string_view text, std::string* out) {
+  out->push_back('\'');
+  AppendEscaped(text, out);
+  out->push_back('\'');
+}
+
 // Appends `value` with at most `decimals` digits after the point, rounded
 // half away from zero, trailing zeros dropped, "." as the point whatever the
 // locale. Quick for the numbers of a picture.
