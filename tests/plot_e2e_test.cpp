@@ -176,6 +176,39 @@ TEST_F(PlotTest, DrawsWhatTheFileHoldsWhereItHoldsNoNumber) {
 #endif
 }
 
+// An AIW file whose name is 249 to 255 bytes long has a default picture
+// name too long for a file name: refused, with a shorter one to give.
+TEST_F(PlotTest, SuggestsAPicturePathWhereTheDefaultNameIsTooLong) {
+  for (const std::size_t length : {249u, 255u}) {
+    const std::string stem(length - 4, 'a');
+    Write(stem + ".aiw", kTrack);
+    RunResult result = Run({"--plot", stem + ".aiw"});
+    EXPECT_EQ(result.exit_status, 1) << length;
+    EXPECT_EQ(result.out, "") << length;
+    const std::string suggested = stem.substr(0, 244) + ".galpha.svg";
+#ifdef _WIN32
+    const std::string units = "characters";
+#else
+    const std::string units = "bytes";
+#endif
+    EXPECT_EQ(result.err, "vantrel: cannot name the picture after the AIW file: '" + stem +
+                              ".galpha.svg': the name is longer than the 255 " + units +
+                              " a file name may have; give a picture path after the AIW file, "
+                              "such as '" +
+                              suggested + "'\n")
+        << length;
+    EXPECT_EQ(Names(), (std::vector<std::string>{stem + ".aiw"})) << length;
+    EXPECT_EQ(Read(stem + ".aiw"), kTrack) << length;
+
+    result = Run({"--plot", stem + ".aiw", suggested});
+    EXPECT_EQ(result.exit_status, 0) << length << ": " << result.err;
+    EXPECT_EQ(Names().size(), 2u) << length;
+    EXPECT_TRUE(fs::exists(Path(suggested))) << length;
+    fs::remove(Path(stem + ".aiw"));
+    fs::remove(Path(suggested));
+  }
+}
+
 TEST_F(PlotTest, RefusesPicturePathsThatWouldReplaceItsInputs) {
   Write("track.aiw", kTrack);
   Write("values.svg", "0.5\r\n");

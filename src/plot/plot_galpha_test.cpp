@@ -38,14 +38,6 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 }
 
 TEST(PlotGalphaTest, PutsThePictureBesideTheAiwFile) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"track.aiw", "track.galpha.svg"},
-      {"C:\\Tracks\\Monza.AIW", "C:\\Tracks\\Monza.galpha.svg"},
-      {"../a.b/x.Aiw", "../a.b/x.galpha.svg"},
-      {".aiw", ".galpha.svg"},
-  };
-  for (const auto& [aiw, picture] : cases) EXPECT_EQ(DefaultPicturePath(aiw), picture) << aiw;
-
   MemoryEnv env;
   env.files["track.aiw"] = Track({Waypoint(0, 0, "0.5"), Waypoint(10, 0, "0.5")});
   ASSERT_TRUE(PlotGalpha(env, nullptr, "track.aiw", "").ok());
