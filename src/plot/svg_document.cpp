@@ -4,6 +4,7 @@
 
 #include "plot/svg_map.h"
 #include "plot/svg_profile.h"
+#include "plot/svg_style.h"
 #include "plot/svg_text.h"
 #include "usages/message_line.h"
 
@@ -46,7 +47,8 @@ void WriteHeader(const PlotModel& model, double height, LineWriter& out) {
                 "\" fill=\"#ffffff\"/>");
   out.WriteLine("<text x=\"20\" y=\"30\" font-size=\"18\" font-weight=\"bold\">" + Heading(model) +
                 "</text>");
-  out.WriteLine("<text x=\"20\" y=\"50\" fill=\"#374151\">" + Counts(model) + "</text>");
+  out.WriteLine("<text x=\"20\" y=\"50\" fill=\"" + std::string(kSecondaryTextColour) + "\">" +
+                Counts(model) + "</text>");
 }
 
 }  // namespace
@@ -66,10 +68,7 @@ void WriteSvg(const PlotModel& model, LineWriter& out) {
     WriteMapLegend(out);
     WriteMap(model, frame, out);
   } else {
-    std::string note = "<text x=\"20\" y=\"80\" fill=\"#b03030\">";
-    AppendEscaped(model.aiw_name, &note);
-    note.append(" has no positions (no wp_pos lines): there is no map to draw.</text>");
-    out.WriteLine(note);
+    WriteNoMapNote(model, out);
   }
   WriteProfile(model, kMargin, profile_top, width, out);
   out.WriteLine("</svg>");

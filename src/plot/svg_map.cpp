@@ -10,6 +10,7 @@
 #include "aiw/value_text.h"
 #include "plot/label_placement.h"
 #include "plot/stretches.h"
+#include "plot/svg_style.h"
 #include "plot/svg_text.h"
 
 namespace vantrel {
@@ -20,10 +21,16 @@ constexpr double kPadding = 64;  // room for the labels around the track
 // How each element of the map is drawn, in the map and in its legend alike.
 constexpr std::string_view kRibbonStroke = R"(stroke="#dfe4ea" stroke-width="11")";
 constexpr std::string_view kGrooveStroke = R"(stroke="#262626" stroke-width="5")";
-constexpr std::string_view kNoValueStroke =
-    R"(stroke="#b03030" stroke-width="2" stroke-dasharray="5 4")";
 constexpr std::string_view kOtherPathStroke = R"(stroke="#8f8f8f" stroke-width="1.3")";
 constexpr std::string_view kStartStroke = R"(fill="none" stroke="#1a7f37" stroke-width="3")";
+
+// The dashed line of a stretch without a value.
+const std::string& NoValueStroke() {
+  static const std::string stroke = std::string("stroke=\"")
+                                        .append(kMissingColour)
+                                        .append("\" stroke-width=\"2\" stroke-dasharray=\"5 4\"");
+  return stroke;
+}
 
 // The racing-line waypoints that have a position, in order.
 std::vector<std::size_t> DrawnWaypoints(const PlotModel& model) {
@@ -174,7 +181,7 @@ void WriteStretch(const PlotModel& model, const MapFrame& frame,
     AppendNumber(std::clamp(s.mean, 0.0, 1.0), 2, line);
     line->append("\"");
   } else {
-    line->append(" ").append(kNoValueStroke);
+    line->append(" ").append(NoValueStroke());
   }
   line->append("><title>");
   AppendStretchTitle(model, drawn, s, line);
@@ -329,13 +336,14 @@ MapFrame FitMap(const PlotModel& model, double left, double top, double width, d
 }
 
 void WriteMapLegend(LineWriter& out) {
-  out.WriteLine("<g font-size=\"11\" fill=\"#374151\">");
+  out.WriteLine(
+      std::string("<g font-size=\"11\" fill=\"").append(kSecondaryTextColour).append("\">"));
   out.WriteLine(LegendLine(20, kRibbonStroke) +
                 LegendLine(20, std::string(kGrooveStroke) + " stroke-opacity=\"0.6\""));
   out.WriteLine(
       "<text x=\"50\" y=\"72\">racing line: the darker, the higher the groove "
       "value</text>");
-  out.WriteLine(LegendLine(372, kNoValueStroke));
+  out.WriteLine(LegendLine(372, NoValueStroke()));
   out.WriteLine("<text x=\"402\" y=\"72\">no value</text>");
   out.WriteLine(LegendLine(480, kOtherPathStroke));
   out.WriteLine("<text x=\"510\" y=\"72\">other paths (pit lane, stalls)</text>");
@@ -344,6 +352,14 @@ void WriteMapLegend(LineWriter& out) {
                     .append("/><text x=\"728\" y=\"72\">start</text>"));
   out.WriteLine("<text x=\"780\" y=\"72\">(point at the line: its value)</text>");
   out.WriteLine("</g>");
+}
+
+void WriteNoMapNote(const PlotModel& model, LineWriter& out) {
+  std::string note = "<text x=\"20\" y=\"80\" fill=\"";
+  note.append(kMissingColour).append("\">");
+  AppendEscaped(model.aiw_name, &note);
+  note.append(" has no positions (no wp_pos lines): there is no map to draw.</text>");
+  out.WriteLine(note);
 }
 
 void WriteMap(const PlotModel& model, const MapFrame& frame, LineWriter& out) {

@@ -38,6 +38,10 @@ MapFrame FitMap(const PlotModel& model, double left, double top, double width, d
 // Writes the legend of the map, in the band above it.
 void WriteMapLegend(LineWriter& out);
 
+// Writes, in place of the legend and the map, the note that the AIW file
+// has no positions.
+void WriteNoMapNote(const PlotModel& model, LineWriter& out);
+
 // Writes the map: the racing line as a ribbon with the groove over it,
 // the other paths, the start and the "line n" labels.
 void WriteMap(const PlotModel& model, const MapFrame& frame, LineWriter& out);

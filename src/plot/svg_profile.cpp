@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kOldColour = "#2563eb";
 constexpr const char* kNewColour = "#ea580c";
 constexpr const char* kChangedColour = "#dc2626";
+constexpr const char* kAxisTextColour = "#4b5563";
 
 // The plotting area and its scales.
 struct Area {
@@ -152,7 +153,8 @@ void WriteChanges(const PlotModel& model, const Area& area, LineWriter& out) {
 
 void WriteValueAxis(const Area& area, LineWriter& out) {
   const double step = area.top_value <= 2 ? 0.25 : std::ceil(area.top_value / 4);
-  out.WriteLine("<g font-size=\"10\" text-anchor=\"end\" fill=\"#4b5563\">");
+  out.WriteLine(std::string("<g font-size=\"10\" text-anchor=\"end\" fill=\"") + kAxisTextColour +
+                "\">");
   for (double v = 0; v <= area.top_value + 1e-9; v += step) {
     const std::string y = Number(area.Y(v), 1);
     out.WriteLine("<line x1=\"" + Number(area.left, 1) + "\" x2=\"" + Number(area.right, 1) +
@@ -166,7 +168,8 @@ void WriteValueAxis(const Area& area, LineWriter& out) {
 // "line n" under the area at the labels' steps, those too close to the one
 // before left out.
 void WriteLineAxis(const PlotModel& model, const Area& area, LineWriter& out) {
-  out.WriteLine("<g font-size=\"10\" text-anchor=\"middle\" fill=\"#4b5563\">");
+  out.WriteLine(std::string("<g font-size=\"10\" text-anchor=\"middle\" fill=\"") +
+                kAxisTextColour + "\">");
   double last_end = -1e300;
   for (std::size_t i = 0; i < model.racing.size(); ++i) {
     const PlotWaypoint& w = model.racing[i];
