@@ -177,35 +177,44 @@ TEST_F(PlotTest, DrawsWhatTheFileHoldsWhereItHoldsNoNumber) {
 }
 
 // An AIW file whose name is 249 to 255 bytes long has a default picture
-// name too long for a file name: refused, with a shorter one to give.
-TEST_F(PlotTest, SuggestsAPicturePathWhereTheDefaultNameIsTooLong) {
-  for (const std::size_t length : {249u, 255u}) {
-    const std::string stem(length - 4, 'a');
-    Write(stem + ".aiw", kTrack);
-    RunResult result = Run({"--plot", stem + ".aiw"});
-    EXPECT_EQ(result.exit_status, 1) << length;
-    EXPECT_EQ(result.out, "") << length;
-    const std::string suggested = stem.substr(0, 244) + ".galpha.svg";
+// (or page) name too long for a file name: refused, with a shorter one to
+// give.
+TEST_F(PlotTest, SuggestsAnOutputPathWhereTheDefaultNameIsTooLong) {
 #ifdef _WIN32
-    const std::string units = "characters";
+  const std::string units = "characters";
 #else
-    const std::string units = "bytes";
+  const std::string units = "bytes";
 #endif
-    EXPECT_EQ(result.err, "vantrel: cannot name the picture after the AIW file: '" + stem +
-                              ".galpha.svg': the name is longer than the 255 " + units +
-                              " a file name may have; give a picture path after the AIW file, "
-                              "such as '" +
-                              suggested + "'\n")
-        << length;
-    EXPECT_EQ(Names(), (std::vector<std::string>{stem + ".aiw"})) << length;
-    EXPECT_EQ(Read(stem + ".aiw"), kTrack) << length;
+  struct Case {
+    std::string option;
+    std::string suffix;
+    std::string kind;
+  };
+  const std::vector<Case> cases = {{"--plot", ".galpha.svg", "picture"},
+                                   {"--edit", ".galpha.html", "page"}};
+  for (const Case& c : cases) {
+    for (const std::size_t length : {249u, 255u}) {
+      const std::string stem(length - 4, 'a');
+      Write(stem + ".aiw", kTrack);
+      RunResult result = Run({c.option, stem + ".aiw"});
+      EXPECT_EQ(result.exit_status, 1) << c.option << " " << length;
+      EXPECT_EQ(result.out, "") << c.option << " " << length;
+      const std::string suggested = stem.substr(0, 255 - c.suffix.size()) + c.suffix;
+      EXPECT_EQ(result.err, "vantrel: cannot name the " + c.kind + " after the AIW file: '" + stem +
+                                c.suffix + "': the name is longer than the 255 " + units +
+                                " a file name may have; give a " + c.kind +
+                                " path after the AIW file, such as '" + suggested + "'\n")
+          << c.option << " " << length;
+      EXPECT_EQ(Names(), (std::vector<std::string>{stem + ".aiw"})) << c.option << " " << length;
+      EXPECT_EQ(Read(stem + ".aiw"), kTrack) << c.option << " " << length;
 
-    result = Run({"--plot", stem + ".aiw", suggested});
-    EXPECT_EQ(result.exit_status, 0) << length << ": " << result.err;
-    EXPECT_EQ(Names().size(), 2u) << length;
-    EXPECT_TRUE(fs::exists(Path(suggested))) << length;
-    fs::remove(Path(stem + ".aiw"));
-    fs::remove(Path(suggested));
+      result = Run({c.option, stem + ".aiw", suggested});
+      EXPECT_EQ(result.exit_status, 0) << c.option << " " << length << ": " << result.err;
+      EXPECT_EQ(Names().size(), 2u) << c.option << " " << length;
+      EXPECT_TRUE(fs::exists(Path(suggested))) << c.option << " " << length;
+      fs::remove(Path(stem + ".aiw"));
+      fs::remove(Path(suggested));
+    }
   }
 }
 

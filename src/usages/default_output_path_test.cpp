@@ -27,6 +27,7 @@ TEST(DefaultOutputPathTest, PutsTheFileBesideTheAiwFile) {
       {"../a.b/x.Aiw", ".galpha.svg", "../a.b/x.galpha.svg"},
       {".aiw", ".galpha.svg", ".galpha.svg"},
       {"track.aiw", ".galpha.html", "track.galpha.html"},
+      {"../a.b/x.y.Aiw", ".galpha.html", "../a.b/x.y.galpha.html"},
       {longest + ".aiw", ".galpha.svg", longest + ".galpha.svg"},
       // Only the name counts, not its folders.
       {Repeat("f/", 200) + longest + ".aiw", ".galpha.svg",
