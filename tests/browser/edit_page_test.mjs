@@ -10,7 +10,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import {
-  alertText, button, changes, check, checkFaults, field, generateTrack, openPage, option, runCases, same, save,
+  ROOT, alertText, button, changes, check, checkFaults, field, generateTrack, openPage, option, runCases, same, save,
   statusText, scratch, vantrel, writePage,
 } from "./harness.mjs";
 import { pitLane, ring, writeTrack } from "./tracks.mjs";
@@ -483,7 +483,7 @@ cases.ScreenshotShowsTheEdit = async (browser) => {
 // The picture of the page for the README: the example track, a stretch ramped.
 async function keepScreenshot(browser, file) {
   const aiw = path.join(DIR, "sample.aiw");
-  fs.copyFileSync(path.join(path.dirname(TOOL), "..", "..", "examples", "sample.aiw"), aiw);
+  fs.copyFileSync(path.join(ROOT, "examples", "sample.aiw"), aiw);
   const page = await openPage(browser, writePage(TOOL, aiw), { viewport: { width: 1280, height: 900 } });
   await select(page, 8, 14);
   await operate(page, { fields: { "Ramp from": "0.2", "Ramp to": "0.8" }, button: "Ramp" });
