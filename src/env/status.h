@@ -19,7 +19,6 @@ class Status {
  public:
   enum class Code {
     kOk,
-    kNoUsage,  // the arguments select no usage
     kRefused,  // the input was refused before anything was written
     // A file could not be put to use.
     kOpenFailed,    // an existing file could not be opened
@@ -39,7 +38,6 @@ class Status {
   Status(Code code, std::string message) : code_(code), message_(std::move(message)) {}
 
   static Status Ok() { return Status(); }
-  static Status NoUsage(std::string message) { return Status(Code::kNoUsage, std::move(message)); }
   static Status Refused(std::string message) { return Status(Code::kRefused, std::move(message)); }
   // A failed operation of the system on `path` ("" for standard output).
   static Status System(Code code, std::string_view path, std::string_view reason);

@@ -1,12 +1,12 @@
 #include "env/temporary_name.h"
 
+#include "env/utf8.h"
+
 namespace vantrel {
 namespace {
 
 constexpr std::string_view kInfix = ".vantrel-tmp-";
 constexpr std::size_t kRandomLength = 6;
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // The longest start of `stem` that is at most `limit` units long and ends
 // at the end of a UTF-8 character.

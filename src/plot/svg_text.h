@@ -9,8 +9,9 @@
 namespace vantrel {
 
 // Appends `text` as XML character data or attribute text: "&", "<", ">" and
-// quotes become references; bytes that are not well-formed UTF-8, and
-// control characters XML does not allow, become U+FFFD.
+// quotes become references; each byte that is not part of well-formed
+// UTF-8 becomes U+FFFD, and so does each character XML does not allow (the
+// control characters but tab, U+FFFE and U+FFFF) and each line end.
 void AppendEscaped(std::string_view text, std::string* out);
 
 // Appends `value` with at most `decimals` digits after the point, rounded

@@ -96,6 +96,28 @@ TEST(DryRunTest, ItsCountsAreWhatTheWriteBackDoes) {
   }
 }
 
+TEST(DryRunTest, WarnsAboutTheCountsAsTheWriteBackDoes) {
+  const std::string racing = "wp_ptrs=(1,2,-1,0)";
+  const std::string pit = "wp_ptrs=(1,2,-1,1)";
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"0.5\n0.25\n", {racing, pit}},  // one racing-line waypoint
+      {"0.5\n", {racing, racing}},
+      {"", {racing}},
+      {"0.5\n", {pit}},
+  };
+  for (const auto& [values, lines] : cases) {
+    MemoryEnv env;
+    env.files["track.aiw"] = CrLf(lines);
+    env.files["values.txt"] = values;
+    ASSERT_TRUE(DryRunGalpha(env, "values.txt", "track.aiw").ok()) << values;
+    const std::string dry_run = env.err;
+    env.err.clear();
+    ASSERT_TRUE(WriteGalphaValues(env, "values.txt", "track.aiw").ok()) << values;
+    EXPECT_NE(dry_run, "") << values;
+    EXPECT_EQ(dry_run, env.err) << values;
+  }
+}
+
 TEST(DryRunTest, CreatesAndChangesNoFile) {
   MemoryEnv memory;
   memory.files["track.aiw"] = CrLf(kTrack);
