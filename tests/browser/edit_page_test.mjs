@@ -450,7 +450,9 @@ cases.WarningOfTheExtraction = async (browser) => {
   const run = vantrel(TOOL, [file, path.join(DIR, "warned.txt")]);
   const printed = run.stderr.trim();
   const page = await openPage(browser, writePage(TOOL, file));
-  same(await page.locator("#warning").textContent(), printed, "warning");
+  // The extraction's one warning line, or none.
+  same(await page.locator("#warning").isVisible(), printed !== "", "a warning shown");
+  if (printed !== "") same(await page.locator("#warning").textContent(), printed, "warning");
   checkFaults(page);
 };
 
@@ -532,32 +534,49 @@ cases.RoundingMatchesTheTool = async (browser) => {
   checkFaults(page);
 };
 
-// Timings of the typical and the large page, printed, never asserted.
+// Timings of the typical and the large page, printed, never asserted (the
+// benchmark, bench/compare, records them): from the start of loading to the
+// page drawn, and from a Set over the whole line to the frame after it.
+// --typical and --large name the tracks (generated without), --rounds how
+// many times each page is opened (the medians are printed).
+async function timePage(browser, file) {
+  const page = await openPage(browser, file);
+  const racing = Number(/Ready: (\d+)/.exec(await statusText(page))[1]);
+  const ready = await page.evaluate(() => performance.getEntriesByName("vantrel-ready")[0].startTime);
+  await select(page, 2, racing - 1);
+  await field(page, "Value").fill("0.3");
+  const edit = await page.evaluate(() => new Promise((resolve) => {
+    const start = performance.now();
+    document.getElementById("set").click();
+    requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start), 0));
+  }));
+  const count = await page.locator("#changes-count").textContent();
+  check(/^\d+ lines differ/.test(count), "the edit shows: " + count);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("HeapProfiler.collectGarbage");
+  const heap = (await cdp.send("Runtime.getHeapUsage")).usedSize / 1e6;
+  checkFaults(page);
+  await page.context().close();
+  return { racing, ready, edit, heap };
+}
+
+function median(values) {
+  const sorted = values.slice().sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
 cases.LargePageTakesAnEdit = async (browser) => {
+  const rounds = Number(option("rounds", "1"));
   for (const [name, waypoints] of [["typical", 5000], ["large", 300000]]) {
-    const aiw = path.join(DIR, name + ".aiw");
-    generateTrack(waypoints, aiw);
-    const page = await openPage(browser, writePage(TOOL, aiw));
-    const racing = Number(/Ready: (\d+)/.exec(await statusText(page))[1]);
-    const ready = await page.evaluate(() => performance.getEntriesByName("vantrel-ready")[0].startTime);
-    await select(page, 2, racing - 1);
-    await field(page, "Value").fill("0.3");
-    // The step, then the frame that shows it.
-    const edit = await page.evaluate(() => new Promise((resolve) => {
-      const start = performance.now();
-      document.getElementById("set").click();
-      requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start), 0));
-    }));
-    const count = await page.locator("#changes-count").textContent();
-    check(/^\d+ lines differ/.test(count), name + ": the edit shows: " + count);
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send("HeapProfiler.collectGarbage");
-    const heap = (await cdp.send("Runtime.getHeapUsage")).usedSize / 1e6;
-    const size = fs.statSync(aiw.replace(/\.aiw$/, ".page.html")).size / 1e6;
-    console.log("timing " + name + ": " + racing + " racing-line waypoints, page " + size.toFixed(2) +
-      " MB, ready " + ready.toFixed(0) + " ms, edit " + edit.toFixed(0) + " ms, JS heap " + heap.toFixed(1) + " MB");
-    checkFaults(page);
-    await page.context().close();
+    const aiw = option(name, null) || generateTrack(waypoints, path.join(DIR, name + ".aiw"));
+    const file = writePage(TOOL, aiw, null, path.join(DIR, name + ".galpha.html"));
+    const runs = [];
+    for (let r = 0; r < rounds; r++) runs.push(await timePage(browser, file));
+    const size = fs.statSync(file).size / 1e6;
+    console.log("timing " + name + ": " + runs[0].racing + " racing-line waypoints, page " + size.toFixed(2) +
+      " MB, ready " + median(runs.map((r) => r.ready)).toFixed(0) + " ms, edit " +
+      median(runs.map((r) => r.edit)).toFixed(0) + " ms, JS heap " + median(runs.map((r) => r.heap)).toFixed(1) +
+      " MB (median of " + rounds + ")");
   }
 };
 

@@ -75,8 +75,7 @@ export function vantrel(tool, args, options = {}) {
 }
 
 // Writes the editor page of `aiw` (after a values file, when given) with the tool.
-export function writePage(tool, aiw, values) {
-  const page = aiw.replace(/\.aiw$/i, "") + ".page.html";
+export function writePage(tool, aiw, values, page = aiw.replace(/\.aiw$/i, "") + ".page.html") {
   vantrel(tool, ["--edit", ...(values ? [values] : []), aiw, page]);
   return page;
 }
