@@ -16,7 +16,7 @@ import {
 import { pitLane, ring, writeTrack } from "./tracks.mjs";
 import { decodePng } from "./png.mjs";
 
-const TOOL = option("vantrel", null);
+const TOOL = option("vantrel", null) && path.resolve(option("vantrel", null));
 if (!TOOL) {
   console.error("usage: node edit_page_test.mjs --vantrel PATH [--keep PNG] [CASE...]");
   process.exit(2);
@@ -484,11 +484,15 @@ cases.ScreenshotShowsTheEdit = async (browser) => {
 
 // The picture of the page for the README: the example track, a stretch ramped.
 async function keepScreenshot(browser, file) {
-  const aiw = path.join(DIR, "sample.aiw");
-  fs.copyFileSync(path.join(ROOT, "examples", "sample.aiw"), aiw);
-  const page = await openPage(browser, writePage(TOOL, aiw), { viewport: { width: 1280, height: 900 } });
+  const dir = path.join(DIR, "example");
+  fs.mkdirSync(dir);
+  fs.copyFileSync(path.join(ROOT, "examples", "sample.aiw"), path.join(dir, "sample.aiw"));
+  vantrel(TOOL, ["--edit", "sample.aiw"], { cwd: dir });
+  const page = await openPage(browser, path.join(dir, "sample.galpha.html"), { viewport: { width: 1280, height: 900 } });
   await select(page, 8, 14);
   await operate(page, { fields: { "Ramp from": "0.2", "Ramp to": "0.8" }, button: "Ramp" });
+  await save(page);
+  await page.mouse.move(0, 0);
   await page.screenshot({ path: file, fullPage: true });
   console.log("kept " + file);
 }
