@@ -196,6 +196,27 @@ cases.NoValueWaypoints = async (browser) => {
   checkFaults(page);
 };
 
+// With a values file first, the page starts from its values; the
+// waypoints beyond them have none.
+cases.StartFromAValuesFile = async (browser) => {
+  const aiw = ringTrack("valued.aiw", RING12);
+  const values = path.join(DIR, "valued.txt");
+  fs.writeFileSync(values, "0.5\r\n0.25\r\n0.75\r\n1\r\n0\r\n0.6\r\n0.7\r\n0.8\r\n0.9\r\n0.33333\r\n");
+  const page = await openPage(browser, writePage(TOOL, aiw, values));
+  check((await page.locator("#source").textContent()).startsWith("Values from " + values), "the source named");
+  same(await page.locator("#no-value-lines").textContent(),
+    "line 11 (beyond the values file's values), line 12 (beyond the values file's values)", "lines without a value");
+  await select(page, 10, 12);
+  await operate(page, { fields: { "Smoothing width": "1" }, button: "Smooth" });
+  // Line 10's window: 0.9000, 0.3333 and no value, whose mean 0.61665 is
+  // the float 0.6166499853...; 11's: 0.3333; 12's: 0.5000.
+  same(await changes(page), { 10: "0.3333 -> 0.6166", 11: "no value -> 0.3333", 12: "no value -> 0.5000" }, "smooth");
+  const saved = await save(page);
+  same(saved.bytes.toString("latin1"), crlf(["0.5000", "0.2500", "0.7500", "1.0000", "0.0000", "0.6000", "0.7000",
+    "0.8000", "0.9000", "0.6166", "0.3333", "0.5000"]).toString("latin1"), "saved");
+  checkFaults(page);
+};
+
 // Undo and Redo, by button and by key, back and forth over every step.
 cases.UndoRedo = async (browser) => {
   const page = await ringPage(browser);
@@ -241,6 +262,10 @@ cases.MapAndProfileSelection = async (browser) => {
   const map = page.getByRole("img", { name: "Groove map", exact: true });
   const box = await map.boundingBox();
   const at = async (line) => page.evaluate((n) => window.vantrel.mapPoint(n), line);
+  // x to the right, z up: line 4 is at z = +100 m, line 7 at x = -100 m, line 1 at x = +100 m.
+  const p1 = await at(1), p4 = await at(4), p7 = await at(7);
+  check(p4.y < p1.y - 100 && Math.abs(p4.x - (p1.x + p7.x) / 2) < 2, "line 4 above the middle: " + JSON.stringify([p1, p4, p7]));
+  check(p7.x < p1.x - 200 && Math.abs(p7.y - p1.y) < 2, "line 7 left of line 1");
   const p10 = await at(10), p3 = await at(3);
   await page.mouse.click(box.x + p10.x, box.y + p10.y);
   same([await field(page, "From line").inputValue(), await field(page, "To line").inputValue()], ["10", "10"], "click");
@@ -251,7 +276,6 @@ cases.MapAndProfileSelection = async (browser) => {
   await operate(page, { fields: { Value: "0" }, button: "Set" });
   same(Object.keys(await changes(page)).map(Number).sort((a, b) => a - b), [1, 2, 3, 10, 11, 12], "across the start");
   // Pointing shows line n: value.
-  const p7 = await at(7);
   await page.mouse.move(box.x + p7.x, box.y + p7.y);
   same(await page.locator("#map-tip").textContent(), "line 7: 0.7000", "tooltip");
   // Drag on the profile from line 8 back to line 5: From is the lower.
@@ -404,6 +428,13 @@ cases.HostileNamesAndTexts = async (browser) => {
   same(await count(bad), await count(good), "elements of the hostile page and of its plain twin");
   same(await bad.evaluate(() => document.scripts.length), 2, "scripts");
   check((await bad.locator("h1").textContent()).includes("<script>alert(1)<!--.aiw"), "the name shown as text");
+  const map = bad.getByRole("img", { name: "Groove map", exact: true });
+  const box = await map.boundingBox();
+  const p2 = await bad.evaluate(() => window.vantrel.mapPoint(2));
+  await bad.mouse.move(box.x + p2.x, box.y + p2.y);
+  same(await bad.locator("#map-tip").textContent(), "line 2: no value ('</script><script>alert(1')", "tooltip");
+  await good.mouse.move(box.x + p2.x, box.y + p2.y);
+  same(await count(bad), await count(good), "elements with the tooltips shown");
   same(await bad.locator("#no-value-lines").textContent(),
     "line 2 ('</script><script>alert(1'), line 3 ('a&b'), line 4 ('x\u2028y'), line 5 ('\ufffd\ufffd')",
     "the texts shown as they are");
@@ -476,6 +507,13 @@ cases.ScreenshotShowsTheEdit = async (browser) => {
     const was = before.brightness(p.x, p.y), now = after.brightness(p.x, p.y);
     if (line >= 5 && line <= 8) check(now - was > 60, "line " + line + " should be lighter: " + was + " -> " + now);
     else check(Math.abs(now - was) <= 2, "line " + line + " should not change: " + was + " -> " + now);
+    // Beside the line, past the ribbon, nothing shows the selection.
+    const a = await page.evaluate((n) => window.vantrel.mapPoint(n), line);
+    const length = Math.hypot(p.x - a.x, p.y - a.y);
+    for (const side of [-7, 7]) {
+      const x = p.x - (p.y - a.y) / length * side, y = p.y + (p.x - a.x) / length * side;
+      check(Math.abs(after.brightness(x, y) - before.brightness(x, y)) <= 2, "beside line " + line + ": changed");
+    }
   }
   checkFaults(page);
   const keep = option("keep", null);
