@@ -3,6 +3,7 @@
 // pipes and devices, permission bits, and standard output that is a file.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -340,17 +342,83 @@ TEST_F(PosixFilesTest, RefusesStandardOutputThatIsTheAiwFile) {
 // permissions to stop someone: only the superuser can become one.
 constexpr unsigned kOtherUser = 65534;
 
+// Whether kOtherUser may search every folder on the way to each of `paths`
+// and run the program among them, asked in a child that has become that user.
+bool OtherUserReaches(const std::vector<std::string>& paths, const std::string& program) {
+  pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) {
+      ::_exit(2);
+    }
+    for (const std::string& path : paths) {
+      if (::access(path.c_str(), X_OK) != 0) ::_exit(1);
+    }
+    ::_exit(::access(program.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The tests that run the tool as kOtherUser. The checkout, and with it the
+// built program, may lie in a folder no other user can enter (a private
+// home, a folder made by mktemp -d), so the program is copied into a folder
+// of its own, mode 0755, in the system's folder for temporary files.
+class OtherUserProgram {
+ public:
+  // Makes the copy; false, with the reason in `*why_not`, when only the
+  // superuser could run it as kOtherUser or that user cannot reach the copy
+  // or the folders under `scratch`.
+  bool Arrange(const ScopedTempDir& scratch, std::string* why_not) {
+    if (::geteuid() != 0) {
+      *why_not = "only the superuser can run the tool as another user";
+      return false;
+    }
+    program_ = folder_.File("vantrel");
+    std::error_code error;
+    fs::copy_file(VantrelBinary(), program_, error);
+    if (!error) fs::permissions(folder_.path(), fs::perms(0755), error);
+    if (!error) fs::permissions(program_, fs::perms(0755), error);
+    if (error) {
+      *why_not = "cannot copy " + VantrelBinary() + " to " + program_ + ": " + error.message();
+      return false;
+    }
+    const std::string above = scratch.path().parent_path().string();
+    if (!OtherUserReaches({above}, program_)) {
+      *why_not = "user " + std::to_string(kOtherUser) + " cannot reach " + program_ + " or " +
+                 above + ": set TMPDIR to a folder every user may enter";
+      return false;
+    }
+    return true;
+  }
+
+  // Options that run the copy as kOtherUser; after Arrange().
+  RunOptions Options(std::vector<std::string> args) const {
+    RunOptions options;
+    options.program = program_;
+    options.args = std::move(args);
+    options.user = kOtherUser;
+    return options;
+  }
+
+ private:
+  ScopedTempDir folder_;
+  std::string program_;
+};
+
 TEST_F(PosixFilesTest, NamesAFolderThatTakesNoNewFile) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can run the tool as another user";
+  OtherUserProgram other;
+  std::string why_not;
+  if (!other.Arrange(dir_, &why_not)) GTEST_SKIP() << why_not;
   fs::create_directory(Path("tracks"));
   Write("tracks/track.aiw", kTwoWaypointTrack);
   Write("values.txt", "0.5\r\n");
   ASSERT_EQ(::chmod(Path("tracks/track.aiw").c_str(), 0666), 0);
   ASSERT_EQ(::chmod(Path("tracks").c_str(), 0555), 0);
   ASSERT_EQ(::chmod(Path("").c_str(), 0755), 0);
-  RunOptions options;
-  options.args = {"values.txt", "tracks/track.aiw"};
-  options.user = kOtherUser;
+  RunOptions options = other.Options({"values.txt", "tracks/track.aiw"});
   RunResult result = RunWith(options);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.out, kExpectedUsage);
@@ -368,7 +436,9 @@ TEST_F(PosixFilesTest, NamesAFolderThatTakesNoNewFile) {
 }
 
 TEST_F(PosixFilesTest, NamesAFileTheUserMayNotWrite) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can run the tool as another user";
+  OtherUserProgram other;
+  std::string why_not;
+  if (!other.Arrange(dir_, &why_not)) GTEST_SKIP() << why_not;
   // Each file is the superuser's, 0644, in a folder anyone may write in.
   struct Case {
     std::vector<std::string> args;
@@ -394,10 +464,7 @@ TEST_F(PosixFilesTest, NamesAFileTheUserMayNotWrite) {
     for (const char* name : {"track.aiw", "values.txt"}) {
       ASSERT_EQ(::chmod(Path(name).c_str(), 0644), 0);
     }
-    RunOptions options;
-    options.args = c.args;
-    options.user = kOtherUser;
-    RunResult result = RunWith(options);
+    RunResult result = RunWith(other.Options(c.args));
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.out, kExpectedUsage);
     EXPECT_EQ(result.err, c.err);
@@ -415,12 +482,16 @@ TEST_F(PosixFilesTest, AReplacementIsANewFileUnderTheOldName) {
   fs::create_hard_link(Path("track.aiw"), Path("link.aiw"));
   RunOptions options;
   options.args = {"values.txt", "track.aiw"};
+  // As the superuser, also as another user.
   const bool other_user = ::geteuid() == 0;
+  OtherUserProgram other;
   if (other_user) {
+    std::string why_not;
+    if (!other.Arrange(dir_, &why_not)) GTEST_SKIP() << why_not;
     ASSERT_EQ(::chown(Path("track.aiw").c_str(), 4321, 4321), 0);
     ASSERT_EQ(::chmod(Path("track.aiw").c_str(), 0666), 0);
     ASSERT_EQ(::chmod(Path("").c_str(), 0777), 0);
-    options.user = kOtherUser;
+    options = other.Options(options.args);
   }
   RunResult result = RunWith(options);
   EXPECT_EQ(result.exit_status, 0) << result.err;

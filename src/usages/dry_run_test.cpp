@@ -50,6 +50,20 @@ TEST(DryRunTest, ListsTheChangesAWriteBackMakes) {
   EXPECT_EQ(env.files.size(), 2u);
 }
 
+// An old value text that is no value number is listed as the file holds
+// it (folded), as any other.
+TEST(DryRunTest, ListsAnOldTextThatIsNoValueNumberAsItIs) {
+  for (const std::string text : {"-0.5", "abc", "1e39", "ABC"}) {
+    MemoryEnv env;
+    env.files["track.aiw"] = CrLf({"wp_galpha=(" + text + ")", "wp_ptrs=(1,2,-1,0)"});
+    env.files["values.txt"] = "0.5\n";
+    ASSERT_TRUE(DryRunGalpha(env, "values.txt", "track.aiw").ok()) << text;
+    std::string folded = text == "ABC" ? "abc" : text;
+    EXPECT_NE(env.out.find("\r\nline 1: " + folded + " -> 0.5000\r\n"), std::string::npos)
+        << env.out;
+  }
+}
+
 TEST(DryRunTest, ItsCountsAreWhatTheWriteBackDoes) {
   const std::vector<std::string> value_files = {"", "0.75\n0.1\n0.1\n0.15\n0.9\n0.3\n",
                                                 "0.75\n0.5\n\n0.15\n", "1\n2\n3\n4\n5\n"};
