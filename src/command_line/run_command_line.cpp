@@ -41,6 +41,7 @@ int AnswerFailure(Env& env, Status::Code code) {
     case Status::Code::kFileInUse:
       return PrintToStandardOutput(env, kUsageText, kExitFileFailed);
     case Status::Code::kRefused:
+    case Status::Code::kLinkNotFollowed:
       return kExitFileFailed;
     case Status::Code::kReadFailed:
     case Status::Code::kWriteFailed:

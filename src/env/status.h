@@ -25,6 +25,7 @@ class Status {
     kOpenFailed,    // an existing file could not be opened
     kCreateFailed,  // a file could not be created
     kRenameFailed,  // a finished file could not be put in place
+    kLinkNotFollowed,  // a link in a shared folder that the user may not follow
     kFileInUse,     // another program holds the file, perhaps only for a moment
     // A file failed part-way through.
     kReadFailed,

@@ -48,7 +48,8 @@ Status PlotGalpha(Env& env, const std::string* values_path, const std::string& a
   ValuesFile values;
   Status status;
   if (values_path != nullptr) {
-    status = ReadValuesFile(env, *values_path, &values);
+    status = CheckStandardStreamsAreNot(env, *values_path);
+    if (status.ok()) status = ReadValuesFile(env, *values_path, &values);
     if (!status.ok()) return status;
   }
   Track track;
@@ -64,6 +65,8 @@ Status PlotGalpha(Env& env, const std::string* values_path, const std::string& a
   track = Track();
   status = WritePicture(env, model, picture);
   if (!status.ok() || !picture_path.empty()) return status;
+  // With standard output closed there is no one to tell.
+  if (!env.StandardOutputFacts().exists()) return status;
   LineWriter out(env.StandardOutput());
   out.WriteLine(picture);
   return out.Flush().Described("cannot write");

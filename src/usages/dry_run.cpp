@@ -56,8 +56,10 @@ WriteBackPreview PreviewWriteBack(const Track& track, const ValuesFile& values) 
 }
 
 Status DryRunGalpha(Env& env, const std::string& values_path, const std::string& aiw_path) {
+  Status status = CheckStandardStreamsAreNot(env, values_path);
+  if (!status.ok()) return status;
   ValuesFile values;
-  Status status = ReadValuesFile(env, values_path, &values);
+  status = ReadValuesFile(env, values_path, &values);
   if (!status.ok()) return status;
   // As the write-back does, before the AIW file is opened.
   status = CheckRewritable(env, aiw_path, kAiwFile);
