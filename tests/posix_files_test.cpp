@@ -306,8 +306,8 @@ TEST_F(PosixFilesTest, ADescriptorOfTheProcessIsWrittenWhereItStands) {
 
 TEST_F(PosixFilesTest, RefusesStandardOutputThatIsTheAiwFile) {
   const std::string message =
-      "vantrel: refusing to write to standard output: 'track.aiw': it is the AIW file itself, "
-      "which a shell '>' onto it has already emptied\n";
+      "vantrel: refusing to use the AIW file: 'track.aiw': it is standard output itself (a "
+      "shell's '>' empties it before the tool starts; with '>>' it is left as it was)\n";
   Write("values.txt", "0.5\r\n");
   const std::vector<std::vector<std::string>> runs = {
       {"track.aiw"},
@@ -349,17 +349,22 @@ TEST_F(PosixFilesTest, NamesAFolderThatTakesNoNewFile) {
   ASSERT_EQ(::chmod(Path("tracks").c_str(), 0555), 0);
   ASSERT_EQ(::chmod(Path("").c_str(), 0755), 0);
   RunOptions options;
-  options.args = {"values.txt", "tracks/track.aiw"};
   options.user = kOtherUser;
-  RunResult result = RunWith(options);
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.out, kExpectedUsage);
-  EXPECT_EQ(result.err,
-            "vantrel: cannot create a temporary file in 'tracks/': Permission denied\n");
-  EXPECT_EQ(Read("tracks/track.aiw"), kTwoWaypointTrack);
+  // A dry run finds it without making one.
+  for (const std::string option : {"--", "--dry-run"}) {
+    SCOPED_TRACE(option);
+    options.args = {option, "values.txt", "tracks/track.aiw"};
+    RunResult result = RunWith(options);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, kExpectedUsage);
+    EXPECT_EQ(result.err,
+              "vantrel: cannot create a temporary file in 'tracks/': Permission denied\n");
+    EXPECT_EQ(Read("tracks/track.aiw"), kTwoWaypointTrack);
+    EXPECT_EQ(Names(), (NameList{"tracks", "values.txt"}));
+  }
   // A folder that does not exist is named as part of the file's path.
   options.args = {"tracks/track.aiw", "missing/values.txt"};
-  result = RunWith(options);
+  RunResult result = RunWith(options);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(
       result.err,

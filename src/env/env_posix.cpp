@@ -423,12 +423,10 @@ int FolderWalk::Walk(std::string_view folder) {
     parts.pop_back();
     std::string target;
     int error = 0;
-    if (part != "/" && part != "." && part != ".." && Follow(part, &target, &error)) {
-      push(target);
-      continue;
-    }
-    if (error == 0) error = Enter(part);
+    const bool link = part != "/" && part != "." && part != ".." && Follow(part, &target, &error);
+    if (error == 0 && !link) error = Enter(part);
     if (error != 0) return error;
+    if (link) push(target);
   }
   return 0;
 }

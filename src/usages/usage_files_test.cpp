@@ -207,7 +207,7 @@ TEST(UsageFilesTest, APathThatNamesNoFileToReplaceIsToldInTheSystemsWords) {
   const Status opened = Env::Default().OpenForReading(path, &file);
   ASSERT_FALSE(opened.ok());
   EXPECT_EQ(CheckReplaceable(Env::Default(), path, kAiwFile).message(),
-            "cannot replace AIW file: '" + path + "': " + opened.reason());
+            "cannot open AIW file for writing: '" + path + "': " + opened.reason());
 }
 
 TEST(UsageFilesTest, NamesTheStepThatFailed) {
