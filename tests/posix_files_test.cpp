@@ -357,8 +357,9 @@ TEST_F(PosixFilesTest, NamesAFolderThatTakesNoNewFile) {
     RunResult result = RunWith(options);
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.out, kExpectedUsage);
-    EXPECT_EQ(result.err,
-              "vantrel: cannot create a temporary file in 'tracks/': Permission denied\n");
+    EXPECT_EQ(
+        result.err,
+        "vantrel: cannot create a temporary file in the folder: 'tracks/': Permission denied\n");
     EXPECT_EQ(Read("tracks/track.aiw"), kTwoWaypointTrack);
     EXPECT_EQ(Names(), (NameList{"tracks", "values.txt"}));
   }

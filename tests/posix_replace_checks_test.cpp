@@ -82,8 +82,9 @@ TEST_F(ReplaceChecksTest, ALinkOfAnotherUserInASharedFolderIsNotFollowed) {
   Link("../mine/picture.svg", "shared/picture.svg", kOtherUser);
   Link("../mine", "shared/folder", kOtherUser);
   Link("/dev/null", "shared/null.txt", kOtherUser);
-  const std::string refused = "': it is another user's link in a sticky folder that anyone may "
-                              "write in\n";
+  const std::string refused =
+      "': it is another user's link in a sticky folder that anyone may "
+      "write in\n";
   // Where the system applies the same rule itself, the AIW file is not
   // even opened for reading through such a link.
   const bool system_refuses = ReadFile("/proc/sys/fs/protected_symlinks") == "1\n";
@@ -329,8 +330,8 @@ TEST_F(ReplaceChecksTest, StandardOutputOrErrorThatIsTheValuesFileIsRefused) {
   options.stderr_path = "/dev/null";
   RunResult result = RunWith(options);
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(Read("track.aiw"), CrLf({"[Waypoint]", "wp_ptrs=(1,2,-1,0)", "[Waypoint]",
-                                     "wp_ptrs=(0,1,-1,0)"}));
+  EXPECT_EQ(Read("track.aiw"),
+            CrLf({"[Waypoint]", "wp_ptrs=(1,2,-1,0)", "[Waypoint]", "wp_ptrs=(0,1,-1,0)"}));
 }
 
 TEST_F(ReplaceChecksTest, AClosedStandardDescriptorBehavesAsClosed) {

@@ -1,6 +1,7 @@
 #include "command_line/options.h"
 
 #include "command_line/run_command_line.h"
+#include "usages/file_message.h"
 
 namespace vantrel {
 namespace {

@@ -393,9 +393,7 @@ class FolderWalk {
 
  private:
   int Enter(const std::string& part);
-  std::string Shown(const std::string& name) const {
-    return shown_ == "." ? name : shown_ + name;
-  }
+  std::string Shown(const std::string& name) const { return shown_ == "." ? name : shown_ + name; }
 
   int fd_;
   std::string shown_;  // the folder as walked, for naming a link
@@ -594,8 +592,8 @@ class PosixEnv final : public Env {
   }
 
   // Finds the folder of `path` and the file's name in it, links followed.
-  Status WalkToFile(const std::string& path, std::unique_ptr<FolderWalk>* walk,
-                    std::string* shown, std::string* name);
+  Status WalkToFile(const std::string& path, std::unique_ptr<FolderWalk>* walk, std::string* shown,
+                    std::string* name);
 
   std::unique_ptr<DirectOutputFile> stdout_;
   mode_t umask_ = 022;
@@ -626,7 +624,8 @@ Status PosixEnv::WalkToFile(const std::string& path, std::unique_ptr<FolderWalk>
       return LinkNotFollowed(folder.refused_link());
     }
     if (error != 0) return Failed(Code::kCreateFailed, path, error);
-    if (name->empty() || *name == "." || *name == "..") return Failed(Code::kOpenFailed, path, EISDIR);
+    if (name->empty() || *name == "." || *name == "..")
+      return Failed(Code::kOpenFailed, path, EISDIR);
     std::string target;
     if (!folder.Follow(*name, &target, &error)) break;
     if (error == EPERM) return LinkNotFollowed(JoinShown(*shown, *name));

@@ -6,6 +6,7 @@
 #include "plot/plot_model.h"
 #include "plot/svg_document.h"
 #include "text/line_writer.h"
+#include "usages/file_message.h"
 #include "usages/usage_files.h"
 #include "usages/values_file.h"
 
@@ -69,7 +70,7 @@ Status PlotGalpha(Env& env, const std::string* values_path, const std::string& a
   if (!env.StandardOutputFacts().exists()) return status;
   LineWriter out(env.StandardOutput());
   out.WriteLine(picture);
-  return out.Flush().Described("cannot write");
+  return Told(out.Flush(), "cannot write");
 }
 
 }  // namespace vantrel

@@ -47,17 +47,13 @@ Status FileWithStart::Read(char* buffer, std::size_t size, std::size_t* count) {
   return file_->Read(buffer, size, count);
 }
 
-Status RefuseUtf16Aiw(const std::string& path, std::unique_ptr<InputFile>* aiw) {
+Status FindUtf16Aiw(std::unique_ptr<InputFile>* aiw, bool* utf16) {
   auto file = std::make_unique<FileWithStart>(std::move(*aiw));
   Status status = file->ReadStart(2);
-  if (!status.ok()) return status;
   const ByteOrderMark mark = MarkAtStart(file->start());
-  if (mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian) {
-    return Status::Refused(FileMessage("cannot read the AIW file", path,
-                                       "it is UTF-16 text; save it as ANSI or UTF-8 text"));
-  }
+  *utf16 = mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian;
   *aiw = std::move(file);
-  return Status::Ok();
+  return status;
 }
 
 }  // namespace vantrel

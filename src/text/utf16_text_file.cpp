@@ -92,7 +92,7 @@ Status Utf16TextFile::DecodeUnits(bool at_end) {
 Status Utf16TextFile::Refuse(std::string_view reason) const {
   std::string text = "not UTF-16 text: ";
   text.append(reason).append(" on line ").append(std::to_string(line_));
-  return Status::Refused(FileMessage("cannot decode the values file", path_, text));
+  return Status::Refused(std::move(text));
 }
 
 }  // namespace vantrel

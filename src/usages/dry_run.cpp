@@ -5,6 +5,7 @@
 #include "aiw/value_text.h"
 #include "env/shown_text.h"
 #include "text/line_writer.h"
+#include "usages/file_message.h"
 #include "usages/message_line.h"
 #include "usages/usage_files.h"
 #include "usages/write_galpha.h"
@@ -79,7 +80,7 @@ Status DryRunGalpha(Env& env, const std::string& values_path, const std::string&
                   " -> " + change.new_text);
   }
   status = out.Flush();
-  if (!status.ok()) return status.Described("cannot write");
+  if (!status.ok()) return Told(status, "cannot write");
   if (values.values.size() != track.racing.size()) {
     // As the write-back warns.
     WriteMessageLine(env, CountMismatch(values.values.size(), track.racing.size()));

@@ -4,8 +4,8 @@
 #include <thread>
 #include <utility>
 
-#include "env/shown_text.h"
 #include "text/text_start.h"
+#include "usages/file_message.h"
 
 namespace vantrel {
 namespace {
@@ -34,18 +34,10 @@ std::string What(std::string_view verb, std::string_view kind, std::string_view 
   return what;
 }
 
-// `status` told as "<what>: '<path>': <reason>".
-Status Told(const Status& status, std::string_view what, const std::string& path) {
-  if (status.ok()) return status;
-  return Status(status.code(), FileMessage(what, path, status.reason()));
-}
-
-// A folder that takes no new file: "cannot create a temporary file in
-// 'tracks/': Permission denied".
+// A folder that takes no new file: "cannot create a temporary file in the
+// folder: 'tracks/': Permission denied".
 Status NoTemporaryFile(const Status& status, const std::string& folder) {
-  std::string message = "cannot create a temporary file in '";
-  message.append(ShownText(folder)).append("': ").append(ShownText(status.reason()));
-  return Status(status.code(), std::move(message));
+  return Told(status, "cannot create a temporary file in the folder", folder);
 }
 
 }  // namespace
@@ -68,7 +60,11 @@ Status OpenAiwInput(Env& env, const std::string& path, std::unique_ptr<InputFile
   if (!status.ok()) return status;
   status = CheckStandardOutputIsNot(env, path);
   if (!status.ok()) return status;
-  return ReadFailure(RefuseUtf16Aiw(path, file), path, kAiwFile);
+  bool utf16 = false;
+  status = ReadFailure(FindUtf16Aiw(file, &utf16), path, kAiwFile);
+  if (!status.ok() || !utf16) return status;
+  return Status::Refused(FileMessage("cannot read the AIW file", path,
+                                     "it is UTF-16 text; save it as ANSI or UTF-8 text"));
 }
 
 Status ReadAiwTrack(Env& env, const std::string& path, Track* track) {
@@ -228,7 +224,8 @@ Status ReplacedFile::CheckRenameOver() {
   // A file mounted on its own (as containers mount one) cannot be renamed
   // over: the system answers "Device or resource busy".
   if (file.mount != 0 && folder.mount != 0 && file.mount != folder.mount) {
-    return Status::Refused(FileMessage(What(CreateVerb(), kind_), path_, "it is mounted on its own"));
+    return Status::Refused(
+        FileMessage(What(CreateVerb(), kind_), path_, "it is mounted on its own"));
   }
   return Status::Ok();
 }

@@ -1,9 +1,8 @@
 #ifndef VANTREL_USAGES_USAGE_FILES_H_
 #define VANTREL_USAGES_USAGE_FILES_H_
 
-// How the usages open, replace and check their files, and the one place
-// where a failure of the file layer is put in the user's words:
-// "cannot open AIW file: 'track.aiw': No such file or directory".
+// How the usages open, replace and check their files; each failure and
+// refusal is worded by usages/file_message.h.
 
 #include <memory>
 #include <string>

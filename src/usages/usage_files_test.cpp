@@ -221,7 +221,7 @@ TEST(UsageFilesTest, NamesTheStepThatFailed) {
       {FileOp::kRead, false, "cannot read AIW file: '<aiw>'"},
       {FileOp::kCheckWritable, true, "cannot open AIW file for writing: '<aiw>'"},
       {FileOp::kCheckWritable, false, "cannot replace values file: '<values>'"},
-      {FileOp::kCreateTemporary, true, "cannot create a temporary file in '<folder>'"},
+      {FileOp::kCreateTemporary, true, "cannot create a temporary file in the folder: '<folder>'"},
       {FileOp::kWrite, false, "cannot write values file: '<values>'"},
       {FileOp::kSync, true, "cannot sync AIW file: '<aiw>'"},
       {FileOp::kClose, true, "cannot write AIW file: '<aiw>'"},
