@@ -19,12 +19,6 @@ struct RunOptions {
   std::string working_dir;            // "" for the test's own
   std::string stdout_path;            // a file for standard output instead of capturing it
   bool append_stdout = false;         // open `stdout_path` to append, as ">>" does
-  // A file for standard error instead of capturing it, opened to append
-  // or to empty as for standard output (POSIX only).
-  std::string stderr_path;
-  bool append_stderr = false;
-  std::string stdin_path;        // a file opened for reading and writing as standard input
-  std::vector<int> closed_fds;   // of 0, 1 and 2: closed, as ">&-" does (POSIX only)
   std::uint64_t file_size_limit = 0;  // RLIMIT_FSIZE in bytes, 0 for none (POSIX only)
   bool ignore_size_signal = true;     // SIGXFSZ ignored, as most shells leave it (POSIX only)
   std::uint64_t memory_limit = 0;     // RLIMIT_AS in bytes, 0 for none (POSIX only)
@@ -32,6 +26,14 @@ struct RunOptions {
   // A user and group to run as, when the tests run as the superuser; 0
   // for the tests' own (POSIX only).
   unsigned user = 0;
+  // A file for standard error instead of capturing it, opened to append
+  // or to empty as for standard output (POSIX only).
+  std::string stderr_path;
+  bool append_stderr = false;
+  // A file opened for reading and writing as standard input (POSIX only).
+  std::string stdin_path;
+  // Of descriptors 0, 1 and 2, those closed, as ">&-" does (POSIX only).
+  std::vector<int> closed_fds;
 };
 
 struct RunResult {
