@@ -14,7 +14,8 @@ namespace vantrel {
 // rest of the file is being made. The final sync is still the caller's;
 // this only moves work earlier. No thread is started for a file shorter
 // than `every`. Without it, the write-back of bench/compare's large file took
-// 326 ms instead of 262 ms, over its goal of 1.5 times cp and sync (184 ms).
+// 326 ms instead of 262 ms when measured on 2026-12-23, then over its goal of
+// 1.5 times cp and sync (184 ms).
 class BackgroundSync {
  public:
   static constexpr std::uint64_t kDefaultEvery = 16u << 20;
