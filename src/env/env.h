@@ -123,7 +123,13 @@ class Env {
  public:
   virtual ~Env() = default;
 
-  // The environment of the running process.
+  // The environment of the running process, made on the first call (by
+  // the program's entry, before anything else). On POSIX systems it opens
+  // the null device on each of descriptors 0, 1 and 2 that the process was
+  // started with closed, so that no file opened later takes its place, and
+  // then behaves as the closed descriptor would: a path that names it
+  // ("/dev/stdin") names no file, a write to standard output fails with
+  // EBADF, standard error takes nothing.
   static Env& Default();
 
   // Facts about `path`, links followed; a missing one is kMissing, no error.

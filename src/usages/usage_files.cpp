@@ -211,9 +211,10 @@ Status ReplacedFile::PrepareReplacement(bool must_exist) {
 
 Status ReplacedFile::CheckRenameOver() {
   FileFacts file, folder;
-  Status status = folder_->GetFacts(name_, &file);
-  if (status.ok()) status = folder_->GetOwnFacts(&folder);
-  if (!status.ok()) return Described(status, CreateVerb());
+  // Facts that cannot be had leave the question to the rename itself.
+  if (!folder_->GetFacts(name_, &file).ok() || !folder_->GetOwnFacts(&folder).ok()) {
+    return Status::Ok();
+  }
   // In a sticky folder only the file's owner, the folder's owner or a
   // privileged user may rename over the file.
   const std::uint32_t user = env_.UserId();
