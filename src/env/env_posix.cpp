@@ -389,7 +389,6 @@ class FolderWalk {
     return fd;
   }
   const std::string& refused_link() const { return refused_link_; }
-  int links() const { return links_; }
 
  private:
   int Enter(const std::string& part);
