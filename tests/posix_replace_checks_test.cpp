@@ -292,6 +292,7 @@ TEST_F(ReplaceChecksTest, StandardOutputOrErrorThatIsTheValuesFileIsRefused) {
       {"values.txt", "track.aiw"},
       {"--dry-run", "values.txt", "track.aiw"},
       {"--plot", "values.txt", "track.aiw"},
+      {"--edit", "values.txt", "track.aiw"},
   };
   for (const std::vector<std::string>& args : runs) {
     for (bool error_stream : {false, true}) {

@@ -20,7 +20,6 @@ class Status {
  public:
   enum class Code {
     kOk,
-    kNoUsage,  // the arguments select no usage
     kRefused,  // the input was refused before anything was written
     // What the system failed to do with a file, as the file layer reports it.
     kOpenFailed,           // open an existing file or folder
@@ -40,7 +39,6 @@ class Status {
   Status(Code code, std::string message) : code_(code), message_(std::move(message)) {}
 
   static Status Ok() { return Status(); }
-  static Status NoUsage(std::string message) { return Status(Code::kNoUsage, std::move(message)); }
   static Status Refused(std::string message) { return Status(Code::kRefused, std::move(message)); }
   // A failed operation of the system on `path` ("" for standard output).
   static Status System(Code code, std::string_view path, std::string_view reason);

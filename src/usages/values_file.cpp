@@ -58,30 +58,30 @@ struct ValuesRead {
 // the failure.
 Status ReadValueLine(const std::string& path, std::uint64_t number, std::string_view line,
                      ValuesRead* read) {
-  if (line.find('\0') != std::string_view::npos) {
-    // Without a mark, NUL bytes are most likely the other halves of UTF-16
-    // units.
-    return Status::Refused(
-        FileMessage("cannot read the values file", path,
-                    "line " + std::to_string(number) + " holds a NUL byte" +
-                        (read->utf16 ? "" : " (UTF-16 without a byte-order mark?)")));
-  }
-  const std::string_view text = SkipLeadingSpace(line);
-  if (text.empty()) return Status::Ok();
   float value = 0.0f;
-  if (!ParseValueNumber(text, &value)) {
-    if (++read->ignored <= kHeldWarnings) {
-      read->warnings.push_back(LineMessage(path, number, "ignored", text));
-    }
-    return Status::Ok();
-  }
-  const std::size_t end = ValueNumberLength(text);
-  if (end + 1 < text.size() && text[end] == ',' && IsDigit(text[end + 1])) {
-    return Status::Refused(LineMessage(path, number, "decimal comma", text) +
-                           " (the decimal point is '.')");
-  }
-  if (std::isinf(value)) {
-    return Status::Refused(LineMessage(path, number, "value out of range", text));
+  const std::string_view text = SkipLeadingSpace(line);
+  switch (ReadValueLineText(line, &value)) {
+    case ValueLine::kBlank:
+      return Status::Ok();
+    case ValueLine::kIgnored:
+      if (++read->ignored <= kHeldWarnings) {
+        read->warnings.push_back(LineMessage(path, number, "ignored", text));
+      }
+      return Status::Ok();
+    case ValueLine::kNulByte:
+      // Without a mark, NUL bytes are most likely the other halves of UTF-16
+      // units.
+      return Status::Refused(
+          FileMessage("cannot read the values file", path,
+                      "line " + std::to_string(number) + " holds a NUL byte" +
+                          (read->utf16 ? "" : " (UTF-16 without a byte-order mark?)")));
+    case ValueLine::kDecimalComma:
+      return Status::Refused(LineMessage(path, number, "decimal comma", text) +
+                             " (the decimal point is '.')");
+    case ValueLine::kOutOfRange:
+      return Status::Refused(LineMessage(path, number, "value out of range", text));
+    case ValueLine::kValue:
+      break;
   }
   read->values->push_back(value);
   if (read->lines != nullptr) read->lines->push_back(number);
@@ -130,6 +130,19 @@ Status ReadValues(Env& env, const std::string& path, std::vector<float>* values,
 }
 
 }  // namespace
+
+ValueLine ReadValueLineText(std::string_view line, float* value) {
+  if (line.find('\0') != std::string_view::npos) return ValueLine::kNulByte;
+  const std::string_view text = SkipLeadingSpace(line);
+  if (text.empty()) return ValueLine::kBlank;
+  if (!ParseValueNumber(text, value)) return ValueLine::kIgnored;
+  const std::size_t end = ValueNumberLength(text);
+  if (end + 1 < text.size() && text[end] == ',' && IsDigit(text[end + 1])) {
+    return ValueLine::kDecimalComma;
+  }
+  if (std::isinf(*value)) return ValueLine::kOutOfRange;
+  return ValueLine::kValue;
+}
 
 Status ReadValuesFile(Env& env, const std::string& path, std::vector<float>* values) {
   return ReadValues(env, path, values, nullptr);

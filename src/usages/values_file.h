@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "env/env.h"
@@ -38,6 +39,14 @@ struct ValuesFile {
 
 // ReadValuesFile, keeping the line of each value as well.
 Status ReadValuesFile(Env& env, const std::string& path, ValuesFile* values);
+
+// What ReadValuesFile makes of one line: nothing (blank), a warning
+// (ignored), a value, or a refusal of the whole file for the reason named.
+enum class ValueLine { kBlank, kIgnored, kValue, kNulByte, kDecimalComma, kOutOfRange };
+
+// Reads one line of a values file as ReadValuesFile does; `*value` is set
+// for kValue.
+ValueLine ReadValueLineText(std::string_view line, float* value);
 
 }  // namespace vantrel
 
