@@ -25,13 +25,13 @@ std::string FileMessage(std::string_view what, std::string_view path, std::strin
 std::string LineMessage(std::string_view path, std::uint64_t line, std::string_view what,
                         std::string_view text);
 
-// A failure of the file layer in the user's words: "<what>: '<path>':
-// <reason>", the path as the user gave it; or "<what> standard output:
-// <reason>" for standard output, which has no path. Keeps the status's
-// code; an ok status stays as it is.
+// A failure of the file layer in the user's words, "<what>: '<path>':
+// <reason>", the path as the user gave it. Keeps the status's code; an ok
+// status stays as it is.
 Status Told(const Status& status, std::string_view what, std::string_view path);
 
-// The same, with the path the file layer was given.
+// The same with the path the file layer was given, or "<what> standard
+// output: <reason>" for a failure on standard output, which has none.
 Status Told(const Status& status, std::string_view what);
 
 }  // namespace vantrel
