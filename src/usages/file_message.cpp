@@ -25,16 +25,14 @@ std::string LineMessage(std::string_view path, std::uint64_t line, std::string_v
 
 Status Told(const Status& status, std::string_view what, std::string_view path) {
   if (status.ok()) return status;
-  if (path.empty()) {
-    std::string message(what);
-    message.append(" standard output: ").append(ShownText(status.reason()));
-    return Status(status.code(), std::move(message));
-  }
   return Status(status.code(), FileMessage(what, path, status.reason()));
 }
 
 Status Told(const Status& status, std::string_view what) {
-  return Told(status, what, status.path());
+  if (status.ok() || !status.path().empty()) return Told(status, what, status.path());
+  std::string message(what);
+  message.append(" standard output: ").append(ShownText(status.reason()));
+  return Status(status.code(), std::move(message));
 }
 
 }  // namespace vantrel
