@@ -1,14 +1,13 @@
 // Fuzzes the first usage with arbitrary AIW bytes, run in memory both to
 // standard output and to a values file.
 //
-// The law: an AIW file that starts with a UTF-16 mark is refused with
-// nothing written. Otherwise the usage succeeds; what it writes is the same on both sinks; it
-// is a series of values each ended by CR LF; every value is not empty and is
-// the text of some galpha line of the folded AIW file between the first "("
-// of the line and the next ")" or, on a galpha line without any "(", the
-// line before its first ")"; the galpha lines of successive values follow
-// one another in the file, each giving one value at most; and there are no
-// more values than racing-line ptrs lines.
+// The law: an AIW file in UTF-16 (with a mark, or "wp_" in UTF-16 in its
+// first 64 KiB) is refused with nothing written. Otherwise the usage succeeds; what it writes is
+// the same on both sinks; it is a series of values each ended by CR LF; every value is not empty
+// and is the text of some galpha line of the folded AIW file between the first "(" of the line and
+// the next ")" or, on a galpha line without any "(", the line before its first ")"; the galpha
+// lines of successive values follow one another in the file, each giving one value at most; and
+// there are no more values than racing-line ptrs lines.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vantrel::testing::MemoryEnv to_console;
   to_console.files["track.aiw"] = aiw;
   vantrel::Status status = vantrel::ExtractGalphaValues(to_console, "track.aiw", nullptr);
-  const bool utf16 = vantrel::testing::StartsWithUtf16Mark(aiw);
+  const bool utf16 = vantrel::testing::IsUtf16AiwFile(aiw);
   if (utf16) {
     if (status.code() != vantrel::Status::Code::kRefused) Fail("UTF-16 not refused", aiw);
     if (!to_console.out.empty()) Fail("values written from UTF-16", aiw);

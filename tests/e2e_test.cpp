@@ -208,6 +208,22 @@ TEST_F(EndToEndTest, WarnsAboutIgnoredValuesAndACountMismatch) {
             "vantrel: 1 value for 2 racing-line waypoints\n");
 }
 
+TEST_F(EndToEndTest, CountsOneRacingLineWaypointInTheSingular) {
+  const std::string track =
+      CrLf({"[Waypoint]", "wp_pos=(1.0,0.0,2.0)", "wp_galpha=(0.7500)", "WP_PTRS=(1,1,-1,0)",
+            "[Waypoint]", "wp_pos=(2.0,0.0,3.0)", "wp_galpha=(0.7500)", "WP_PTRS=(0,0,-1,1)"});
+  Write("track.aiw", track);
+  Write("values.txt", "0.5\r\n0.25\r\n");
+  const std::string warning = "vantrel: 2 values for 1 racing-line waypoint\n";
+  RunResult result = Run({"--dry-run", "values.txt", "track.aiw"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.err, warning);
+  EXPECT_EQ(Read("track.aiw"), track);
+  result = Run({"values.txt", "track.aiw"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.err, warning);
+}
+
 TEST_F(EndToEndTest, RefusesAValueOutOfRange) {
   Write("track.aiw", kSampleTrack);
   Write("values.txt", "0.5\r\n1e39\r\n");

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "other_user_program.h"
 #include "run_program.h"
 
 namespace vantrel::testing {
@@ -28,9 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using NameList = std::vector<std::string>;
 
-// A user other than the one running the tests; only the superuser can
-// give files to one or become one.
-constexpr unsigned kOtherUser = 65534;
+// A third user, who owns the shared folder.
 constexpr unsigned kFolderOwner = 4321;
 
 std::string Shown(const std::vector<std::string>& args) {
@@ -146,7 +145,9 @@ TEST_F(ReplaceChecksTest, ALinkOfTheUserOrTheFolderOwnerIsFollowed) {
 }
 
 TEST_F(ReplaceChecksTest, AnotherUsersFileInAStickyFolderIsNotReplaced) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can run the tool as another user";
+  OtherUserProgram other;
+  std::string why_not;
+  if (!other.Arrange(dir_, &why_not)) GTEST_SKIP() << why_not;
   // The superuser's files, mode 666, in a sticky folder anyone may write
   // in: the user may write them but not rename over them.
   ASSERT_EQ(::chmod(Path("").c_str(), 0755), 0);
@@ -175,10 +176,7 @@ TEST_F(ReplaceChecksTest, AnotherUsersFileInAStickyFolderIsNotReplaced) {
   const std::vector<std::string> before = Snapshot();
   for (const Case& c : cases) {
     SCOPED_TRACE(Shown(c.args));
-    RunOptions options;
-    options.args = c.args;
-    options.user = kOtherUser;
-    RunResult result = RunWith(options);
+    RunResult result = RunWith(other.Options(c.args));
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, c.err);
@@ -186,10 +184,7 @@ TEST_F(ReplaceChecksTest, AnotherUsersFileInAStickyFolderIsNotReplaced) {
   }
   // A file of the user's own there is replaced.
   ASSERT_EQ(::chown(Path("shared/track.aiw").c_str(), kOtherUser, kOtherUser), 0);
-  RunOptions options;
-  options.args = {"shared/values.txt", "shared/track.aiw"};
-  options.user = kOtherUser;
-  RunResult result = RunWith(options);
+  RunResult result = RunWith(other.Options({"shared/values.txt", "shared/track.aiw"}));
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_NE(Read("shared/track.aiw").find("wp_galpha=(0.1250)"), std::string::npos);
 }

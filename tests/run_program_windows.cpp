@@ -80,6 +80,9 @@ class Handle {
   HANDLE handle_ = nullptr;
 };
 
+// How often a start that failed inside Wine is tried.
+constexpr int kStartAttempts = 5;
+
 // Starts the program on `args` in `working_dir` ("" for this one's) with
 // the given standard handles, which it inherits.
 PROCESS_INFORMATION StartProgram(const std::vector<std::string>& args,
@@ -95,12 +98,22 @@ PROCESS_INFORMATION StartProgram(const std::vector<std::string>& args,
   std::wstring command_line = CommandLine(binary, args);
   std::wstring folder = Wide(working_dir);
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(binary.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
-    throw std::runtime_error("CreateProcessW failed for " + VantrelBinary() + ": error " +
-                             std::to_string(::GetLastError()));
+  // Wine, starting many processes at once, now and then fails to start one
+  // with ERROR_INTERNAL_ERROR before any of it has run; seen in about one of
+  // ten runs of the tests in parallel. Nothing was started, so it is tried
+  // again, a few times. Any other error is the test's failure.
+  DWORD failure = ERROR_SUCCESS;
+  for (int attempt = 1; attempt <= kStartAttempts; ++attempt) {
+    if (::CreateProcessW(binary.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                         folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+      return process;
+    }
+    failure = ::GetLastError();
+    if (failure != ERROR_INTERNAL_ERROR) break;
+    ::Sleep(static_cast<DWORD>(20 * attempt));
   }
-  return process;
+  throw std::runtime_error("CreateProcessW failed for " + VantrelBinary() + ": error " +
+                           std::to_string(failure));
 }
 
 // A pipe whose write end a child inherits and whose read end it does not.
@@ -177,6 +190,12 @@ void StartedVantrel::Kill() {
 }
 
 void StartedVantrel::Signal(int) {}
+
+void StartedVantrel::Ended(int) {}
+
+bool StartedVantrel::Running() {
+  return !waited_ && ::WaitForSingleObject(reinterpret_cast<HANDLE>(process_), 0) == WAIT_TIMEOUT;
+}
 
 bool StartedVantrel::Wait() {
   if (!waited_) {

@@ -5,6 +5,7 @@
 #include "edit/page_output.h"
 #include "edit/page_template.h"
 #include "text/line_writer.h"
+#include "usages/default_output_path.h"
 #include "usages/file_message.h"
 #include "usages/usage_files.h"
 #include "usages/values_file.h"
@@ -44,12 +45,6 @@ Status WritePage(Env& env, const PageSource& source, const std::string& path) {
 
 }  // namespace
 
-std::string DefaultPagePath(const std::string& aiw_path) {
-  const std::string::size_type slash = aiw_path.find_last_of("/\\");
-  const std::string folder = slash == std::string::npos ? "" : aiw_path.substr(0, slash + 1);
-  return folder + Stem(aiw_path) + ".galpha.html";
-}
-
 Status EditGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
                   const std::string& page_path) {
   ValuesFile values;
@@ -62,8 +57,9 @@ Status EditGalpha(Env& env, const std::string* values_path, const std::string& a
   Track track;
   status = ReadAiwTrack(env, aiw_path, &track);
   if (!status.ok()) return status;
-  const std::string page = page_path.empty() ? DefaultPagePath(aiw_path) : page_path;
-  status = RefuseIfSame(env, page, aiw_path);
+  std::string page = page_path;
+  if (page.empty()) status = DefaultOutputPath(aiw_path, kPageSuffix, "page", &page);
+  if (status.ok()) status = RefuseIfSame(env, page, aiw_path);
   if (status.ok() && values_path != nullptr) status = RefuseIfSame(env, page, *values_path);
   if (!status.ok()) return status;
 

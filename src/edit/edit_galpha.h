@@ -2,22 +2,22 @@
 #define VANTREL_EDIT_EDIT_GALPHA_H_
 
 #include <string>
+#include <string_view>
 
 #include "env/env.h"
 #include "env/status.h"
 
 namespace vantrel {
 
-// Where the editor page of `aiw_path` goes when none is named: beside it,
-// as "<stem>.galpha.html", the stem being the name without its last
-// extension.
-std::string DefaultPagePath(const std::string& aiw_path);
+// The editor page of an AIW file goes beside it when none is named, its
+// ".aiw" replaced by this.
+inline constexpr std::string_view kPageSuffix = ".galpha.html";
 
 // Writes the editor page of the racing line's values: those of the AIW
 // file or, with `values_path`, those of that values file (read with every
 // rule and refusal of the write-back). The page replaces `page_path`
-// without a sync, or goes to DefaultPagePath(), whose path is then
-// printed. A page path that names the AIW file or the values file is
+// without a sync, or goes to the default path (DefaultOutputPath() with
+// kPageSuffix), which is then printed. A page path that names the AIW file or the values file is
 // refused. No other file is created or changed.
 Status EditGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
                   const std::string& page_path);

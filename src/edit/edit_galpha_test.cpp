@@ -133,17 +133,6 @@ TEST(EditGalphaTest, NoByteOfTheFilesEndsTheScriptOrAddsMarkup) {
   for (const char* markup : {"<", ">", "&"}) EXPECT_EQ(data.find(markup), std::string::npos);
 }
 
-TEST(EditGalphaTest, PutsThePageBesideTheAiwFile) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"track.aiw", "track.galpha.html"},
-      {"C:\\Tracks\\Monza.AIW", "C:\\Tracks\\Monza.galpha.html"},
-      {"../a.b/x.y.Aiw", "../a.b/x.y.galpha.html"},
-      {"../a.b/x", "../a.b/x.galpha.html"},
-      {".aiw", ".galpha.html"},
-  };
-  for (const auto& [aiw, page] : cases) EXPECT_EQ(DefaultPagePath(aiw), page) << aiw;
-}
-
 TEST(EditGalphaTest, RefusesAPageThatIsAFileItReads) {
   const std::string v = "v.txt";
   const std::vector<std::pair<std::string, std::string>> cases = {

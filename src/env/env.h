@@ -7,11 +7,13 @@
 // operation that failed, the path and the system's reason (see Status).
 // Nothing here knows what the files are for. No system header is included.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "env/status.h"
 
@@ -175,6 +177,11 @@ class Env {
   // Writes a message to standard error at once; failures are ignored, since
   // there is nowhere left to report them.
   virtual void WriteStandardError(std::string_view text) = 0;
+
+  // Waits for `duration`, as a retry does between its tries.
+  virtual void SleepFor(std::chrono::milliseconds duration) {
+    std::this_thread::sleep_for(duration);
+  }
 };
 
 // The system's own words for a folder where a file was wanted ("Is a

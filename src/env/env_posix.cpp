@@ -167,10 +167,9 @@ class TemporaryFile final : public OutputFile {
   }
 
   Status Sync() override {
-    if (int error = background_sync_.Stop(); error != 0) {
+    if (int error = background_sync_.Finish(); error != 0) {
       return Failed(Code::kSyncFailed, path_, error);
     }
-    if (::fsync(fd_) != 0) return Failed(Code::kSyncFailed, path_, errno);
     return Status::Ok();
   }
 

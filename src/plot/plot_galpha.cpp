@@ -6,6 +6,7 @@
 #include "plot/plot_model.h"
 #include "plot/svg_document.h"
 #include "text/line_writer.h"
+#include "usages/default_output_path.h"
 #include "usages/file_message.h"
 #include "usages/usage_files.h"
 #include "usages/values_file.h"
@@ -38,12 +39,6 @@ Status WritePicture(Env& env, const PlotModel& model, const std::string& path) {
 
 }  // namespace
 
-std::string DefaultPicturePath(const std::string& aiw_path) {
-  constexpr std::string::size_type kExtension = 4;  // ".aiw"
-  return aiw_path.substr(0, aiw_path.size() - std::min(aiw_path.size(), kExtension)) +
-         ".galpha.svg";
-}
-
 Status PlotGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
                   const std::string& picture_path) {
   ValuesFile values;
@@ -56,8 +51,9 @@ Status PlotGalpha(Env& env, const std::string* values_path, const std::string& a
   Track track;
   status = ReadAiwTrack(env, aiw_path, &track);
   if (!status.ok()) return status;
-  const std::string picture = picture_path.empty() ? DefaultPicturePath(aiw_path) : picture_path;
-  status = RefuseIfSame(env, picture, aiw_path);
+  std::string picture = picture_path;
+  if (picture.empty()) status = DefaultOutputPath(aiw_path, kPictureSuffix, "picture", &picture);
+  if (status.ok()) status = RefuseIfSame(env, picture, aiw_path);
   if (status.ok() && values_path != nullptr) status = RefuseIfSame(env, picture, *values_path);
   if (!status.ok()) return status;
 

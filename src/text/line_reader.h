@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "env/env.h"
@@ -40,8 +41,18 @@ class LineReader {
   //
   // The usages read their AIW files this way: the reader's place in its
   // buffer is kept in registers from one line to the next.
+  //
+  // `visit(line, ended_by_feed)` is called instead where it takes both;
+  // `ended_by_feed` is false for a last line without a line feed.
   template <typename Visit>
   bool ForEachLine(Visit&& visit);
+
+  // ForEachLine, but a file that holds no line feed and at least one
+  // carriage return, as old Mac editors save text, has its lines end at
+  // each carriage return (a final one makes no extra empty line). Such a
+  // file is one line to the reader, so it is held in memory whole.
+  template <typename Visit>
+  bool ForEachLineOfAnyEnd(Visit&& visit);
 
   // Delivers the next line without its line end. The view stays valid until
   // the next call. Returns false at the end of the file or after a read
@@ -159,11 +170,35 @@ bool LineReader::ForEachLine(Visit&& visit) {
     }
     const std::string_view line = last_line ? TakeLastLine(&place) : TakeLineToFeed(&place);
     // The only call of `visit`, so that the compiler puts it inline.
-    if (!visit(line)) {
+    bool go_on = false;
+    if constexpr (std::is_invocable_v<Visit&, std::string_view, bool>) {
+      go_on = visit(line, !last_line);
+    } else {
+      go_on = visit(line);
+    }
+    if (!go_on) {
       Store(place);
       return true;
     }
   }
+}
+
+template <typename Visit>
+bool LineReader::ForEachLineOfAnyEnd(Visit&& visit) {
+  bool first = true;
+  return ForEachLine([&](std::string_view line, bool ended_by_feed) {
+    // Only a first line that is also the last holds every byte of the file.
+    const bool whole_file = first && !ended_by_feed;
+    first = false;
+    if (!whole_file) return visit(line);
+    while (!line.empty()) {
+      const std::size_t end = line.find('\r');
+      if (!visit(line.substr(0, end))) return false;
+      if (end == std::string_view::npos) break;
+      line.remove_prefix(end + 1);
+    }
+    return true;
+  });
 }
 
 }  // namespace vantrel

@@ -37,7 +37,10 @@ class Utf16TextFile final : public InputFile {
   std::string raw_;      // bytes read and not yet decoded
   std::string decoded_;  // UTF-8 not yet handed out, from `handed_out_`
   std::size_t handed_out_ = 0;
-  std::uint64_t line_ = 1;  // the line the next unit is on
+  // The line feeds and carriage returns decoded so far: the line the next
+  // unit is on counts line feeds, or in text without them carriage returns.
+  std::uint64_t line_feeds_ = 0;
+  std::uint64_t carriage_returns_ = 0;
 };
 
 }  // namespace vantrel

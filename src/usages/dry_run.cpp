@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "aiw/stored_value.h"
 #include "aiw/value_text.h"
 #include "env/shown_text.h"
 #include "text/line_writer.h"
@@ -13,31 +14,21 @@
 namespace vantrel {
 namespace {
 
-std::string Count(std::uint64_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 void WriteSummary(LineWriter& out, const std::string& aiw_path, const Track& track,
                   const ValuesFile& values, const WriteBackPreview& preview) {
   out.WriteLine(ShownText(aiw_path) + ": " +
-                Count(track.racing.size(), "racing-line waypoint", "racing-line waypoints") + ", " +
-                Count(values.values.size(), "value", "values"));
-  out.WriteLine(Count(preview.changes.size(), "value changes", "values change") + ", " +
+                Counted(track.racing.size(), "racing-line waypoint", "racing-line waypoints") +
+                ", " + Counted(values.values.size(), "value", "values"));
+  out.WriteLine(Counted(preview.changes.size(), "value changes", "values change") + ", " +
                 std::to_string(preview.unchanged) + " stay; " +
-                Count(preview.without_galpha, "racing-line waypoint", "racing-line waypoints") +
+                Counted(preview.without_galpha, "racing-line waypoint", "racing-line waypoints") +
                 " would have no galpha line; " +
-                Count(track.galpha_lines_off_racing_line, "galpha line", "galpha lines") +
+                Counted(track.galpha_lines_off_racing_line, "galpha line", "galpha lines") +
                 " off the racing line would be removed");
   out.WriteLine("nothing was written: a full disk or a write error would show only when writing");
 }
 
 }  // namespace
-
-bool ValueStays(const Track& track, const RacingWaypoint& w, const std::string& new_text) {
-  if (!w.has_value) return false;
-  if (w.value_is_number) return ValueText(w.value) == new_text;
-  return track.Text(w) == new_text;
-}
 
 WriteBackPreview PreviewWriteBack(const Track& track, const ValuesFile& values) {
   WriteBackPreview preview;

@@ -1,7 +1,6 @@
 #include "usages/usage_files.h"
 
 #include <chrono>
-#include <thread>
 #include <utility>
 
 #include "text/text_start.h"
@@ -17,12 +16,12 @@ using Code = Status::Code;
 // refused because the file is in use is tried again: six tries, with waits
 // of 10, 20, 40, 80 and 160 ms between them (310 ms in all), before the
 // refusal is returned.
-Status RenameRetrying(Folder& folder, const std::string& from, const std::string& to) {
+Status RenameRetrying(Env& env, Folder& folder, const std::string& from, const std::string& to) {
   auto wait = std::chrono::milliseconds(10);
   for (int attempt = 1;; ++attempt) {
     Status status = folder.Rename(from, to);
     if (status.code() != Code::kFileInUse || attempt == 6) return status;
-    std::this_thread::sleep_for(wait);
+    env.SleepFor(wait);
     wait *= 2;
   }
 }
@@ -257,7 +256,7 @@ Status ReplacedFile::Commit(bool sync) {
   if (!status.ok()) return Described(status, "cannot write");
   status = folder_->SetAttributes(temporary_name_, facts_);
   if (!status.ok()) return Described(status, "cannot set the permissions of");
-  status = RenameRetrying(*folder_, temporary_name_, name_);
+  status = RenameRetrying(env_, *folder_, temporary_name_, name_);
   if (!status.ok()) return Described(status, CreateVerb());
   committed_ = true;
   // The new file is in place already: a folder that cannot be synced

@@ -78,6 +78,9 @@ Status ReadValueLine(const std::string& path, std::uint64_t number, std::string_
     case ValueLine::kDecimalComma:
       return Status::Refused(LineMessage(path, number, "decimal comma", text) +
                              " (the decimal point is '.')");
+    case ValueLine::kCarriageReturn:
+      return Status::Refused(LineMessage(path, number, "carriage return inside the line", text) +
+                             " (a file with mixed line ends?)");
     case ValueLine::kOutOfRange:
       return Status::Refused(LineMessage(path, number, "value out of range", text));
     case ValueLine::kValue:
@@ -109,7 +112,7 @@ Status ReadValues(Env& env, const std::string& path, std::vector<float>* values,
   read.values = values;
   read.lines = lines;
   std::uint64_t number = 0;
-  reader.ForEachLine([&](std::string_view line) {
+  reader.ForEachLineOfAnyEnd([&](std::string_view line) {
     status = ReadValueLine(path, ++number, line, &read);
     return status.ok();
   });
@@ -137,9 +140,11 @@ ValueLine ReadValueLineText(std::string_view line, float* value) {
   if (text.empty()) return ValueLine::kBlank;
   if (!ParseValueNumber(text, value)) return ValueLine::kIgnored;
   const std::size_t end = ValueNumberLength(text);
-  if (end + 1 < text.size() && text[end] == ',' && IsDigit(text[end + 1])) {
-    return ValueLine::kDecimalComma;
-  }
+  const bool digit_next = end + 1 < text.size() && IsDigit(text[end + 1]);
+  if (digit_next && text[end] == ',') return ValueLine::kDecimalComma;
+  // A carriage return is text in a file with line feeds; one between two
+  // numbers is most likely a line end of another kind.
+  if (digit_next && text[end] == '\r') return ValueLine::kCarriageReturn;
   if (std::isinf(*value)) return ValueLine::kOutOfRange;
   return ValueLine::kValue;
 }

@@ -62,7 +62,8 @@ Status WriteReplacement(std::unique_ptr<InputFile> aiw, const std::string& aiw_p
 std::string CountMismatch(std::size_t values, std::uint64_t waypoints) {
   std::string text = std::to_string(values);
   text.append(values == 1 ? " value for " : " values for ");
-  text.append(std::to_string(waypoints)).append(" racing-line waypoints");
+  text.append(std::to_string(waypoints));
+  text.append(waypoints == 1 ? " racing-line waypoint" : " racing-line waypoints");
   return text;
 }
 
