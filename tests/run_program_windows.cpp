@@ -7,16 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "env/utf16.h"
 #include "run_program.h"
+#include "windows_support.h"
 
 namespace vantrel::testing {
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  std::u16string units = Utf8ToUtf16(utf8);
-  return std::wstring(units.begin(), units.end());
-}
 
 // Appends `arg` quoted so that the child's start-up code splits it back out
 // unchanged: backslashes are literal except before a double quote, where
@@ -80,9 +75,6 @@ class Handle {
   HANDLE handle_ = nullptr;
 };
 
-// How often a start that failed inside Wine is tried.
-constexpr int kStartAttempts = 5;
-
 // Starts the program on `args` in `working_dir` ("" for this one's) with
 // the given standard handles, which it inherits.
 PROCESS_INFORMATION StartProgram(const std::vector<std::string>& args,
@@ -98,22 +90,11 @@ PROCESS_INFORMATION StartProgram(const std::vector<std::string>& args,
   std::wstring command_line = CommandLine(binary, args);
   std::wstring folder = Wide(working_dir);
   PROCESS_INFORMATION process{};
-  // Wine, starting many processes at once, now and then fails to start one
-  // with ERROR_INTERNAL_ERROR before any of it has run; seen in about one of
-  // ten runs of the tests in parallel. Nothing was started, so it is tried
-  // again, a few times. Any other error is the test's failure.
-  DWORD failure = ERROR_SUCCESS;
-  for (int attempt = 1; attempt <= kStartAttempts; ++attempt) {
-    if (::CreateProcessW(binary.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                         folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
-      return process;
-    }
-    failure = ::GetLastError();
-    if (failure != ERROR_INTERNAL_ERROR) break;
-    ::Sleep(static_cast<DWORD>(20 * attempt));
+  if (DWORD failure = StartProcess(binary, command_line, true, 0, folder, &startup, &process)) {
+    throw std::runtime_error("CreateProcessW failed for " + VantrelBinary() + ": error " +
+                             std::to_string(failure));
   }
-  throw std::runtime_error("CreateProcessW failed for " + VantrelBinary() + ": error " +
-                           std::to_string(failure));
+  return process;
 }
 
 // A pipe whose write end a child inherits and whose read end it does not.
