@@ -300,5 +300,29 @@ TEST_F(EndToEndTest, RefusesToWriteValuesOverTheAiwFile) {
   EXPECT_EQ(Names(), names);
 }
 
+TEST_F(EndToEndTest, RefusesStandardOutputThatIsTheValuesFile) {
+  // "vantrel values.txt track.aiw > values.txt": the shell has emptied the
+  // values file, and writing it back would strip every galpha line. The
+  // POSIX tests add ">>", "2>" and closed descriptors.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"values.txt", "track.aiw"},
+        std::vector<std::string>{"--dry-run", "values.txt", "track.aiw"},
+        std::vector<std::string>{"--plot", "values.txt", "track.aiw"},
+        std::vector<std::string>{"--edit", "values.txt", "track.aiw"}}) {
+    Write("track.aiw", kSampleTrack);
+    Write("values.txt", kSampleValues);
+    RunResult result = Run(args, 0, Path("values.txt"));
+    EXPECT_EQ(result.exit_status, 1) << args[0];
+    EXPECT_EQ(result.err,
+              "vantrel: refusing to use the values file: 'values.txt': it is standard output "
+              "itself (a shell's '>' empties it before the tool starts; with '>>' it is left as "
+              "it was)\n")
+        << args[0];
+    EXPECT_EQ(Read("track.aiw"), kSampleTrack) << args[0];
+    EXPECT_EQ(Read("values.txt"), "") << args[0];
+    EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.txt"})) << args[0];
+  }
+}
+
 }  // namespace
 }  // namespace vantrel::testing

@@ -6,6 +6,7 @@
 #include "edit/page_template.h"
 #include "text/line_writer.h"
 #include "usages/default_output_path.h"
+#include "usages/file_message.h"
 #include "usages/usage_files.h"
 #include "usages/values_file.h"
 
@@ -49,7 +50,8 @@ Status EditGalpha(Env& env, const std::string* values_path, const std::string& a
   ValuesFile values;
   Status status;
   if (values_path != nullptr) {
-    status = ReadValuesFile(env, *values_path, &values);
+    status = CheckStandardStreamsAreNot(env, *values_path);
+    if (status.ok()) status = ReadValuesFile(env, *values_path, &values);
     if (!status.ok()) return status;
   }
   Track track;
@@ -68,9 +70,11 @@ Status EditGalpha(Env& env, const std::string* values_path, const std::string& a
   if (values_path != nullptr) source.values_path = *values_path;
   status = WritePage(env, source, page);
   if (!status.ok() || !page_path.empty()) return status;
+  // With standard output closed there is no one to tell.
+  if (!env.StandardOutputFacts().exists()) return status;
   LineWriter out(env.StandardOutput());
   out.WriteLine(page);
-  return out.Flush().Described("cannot write");
+  return Told(out.Flush(), "cannot write");
 }
 
 }  // namespace vantrel

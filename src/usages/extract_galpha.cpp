@@ -9,6 +9,7 @@
 #include "text/case_fold.h"
 #include "text/line_reader.h"
 #include "text/line_writer.h"
+#include "usages/file_message.h"
 #include "usages/usage_files.h"
 
 namespace vantrel {
@@ -71,7 +72,7 @@ Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::str
   WriteRacingLineValues(reader, writer);
   if (!reader.status().ok()) return ReadFailure(reader.status(), aiw_path, kAiwFile);
   status = writer.Flush();
-  if (!values_file) return status.Described("cannot write");
+  if (!values_file) return Told(status, "cannot write");
   if (!status.ok()) return values_file->WriteFailure(status);
   return values_file->Commit();
 }

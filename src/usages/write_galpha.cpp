@@ -68,8 +68,10 @@ std::string CountMismatch(std::size_t values, std::uint64_t waypoints) {
 }
 
 Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path) {
+  Status status = CheckStandardStreamsAreNot(env, values_path);
+  if (!status.ok()) return status;
   std::vector<float> values;
-  Status status = ReadValuesFile(env, values_path, &values);
+  status = ReadValuesFile(env, values_path, &values);
   if (!status.ok()) return status;
   status = CheckRewritable(env, aiw_path, kAiwFile);
   if (!status.ok()) return status;
