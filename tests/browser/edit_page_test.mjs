@@ -467,6 +467,11 @@ cases.NotesForTracksWithoutMapOrLine = async (browser) => {
   same(await button(page, "Save values file").isDisabled(), true, "Save disabled");
   check((await page.locator("#save-note").textContent()).includes("no racing-line waypoint"), "the note");
   checkFaults(page);
+  // The template itself, with no track in it, opens too.
+  page = await openPage(browser, path.join(ROOT, "src", "edit", "page.html"));
+  same(await statusText(page), "Ready: 0 racing-line waypoints", "the template's status");
+  same(await button(page, "Save values file").isDisabled(), true, "the template: Save disabled");
+  checkFaults(page);
   const single = path.join(DIR, "single.aiw");
   writeTrack(single, { racing: ring(["0.3000"]) });
   page = await openPage(browser, writePage(TOOL, single));
