@@ -66,8 +66,7 @@ TEST(ReadTrackTest, HoldsTheValueAsTheFirstUsageDoes) {
   const std::vector<HeldCase> cases = {
       // A galpha line without a usable value keeps what was held.
       {{"wp_galpha=(0.75)", "wp_galpha=()", "wp_ptrs=(1,2,3,0)"}, {"0.75"}},
-      {{"wp_galpha=(0.75)", "wp_galpha=()0.5)", "wp_galpha=(0.25", "wp_ptrs=(1,2,3,0)"},
-       {"0.75"}},
+      {{"wp_galpha=(0.75)", "wp_galpha=()0.5)", "wp_galpha=(0.25", "wp_ptrs=(1,2,3,0)"}, {"0.75"}},
       {{"wp_galpha=(0.1)", "WP_GALPHA=(0.2E-1)", "wp_ptrs=(1,2,3,0)"}, {"0.2e-1"}},
       {{"wp_galpha=0.25)", "wp_ptrs=(1,2,3,0)"}, {"wp_galpha=0.25"}},
       // Every ptrs line empties it, on the racing line or not.
