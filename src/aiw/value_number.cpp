@@ -108,4 +108,12 @@ bool ParseValueNumber(std::string_view text, float* value) {
   return true;
 }
 
+bool ParseValueLine(std::string_view line, float* value) {
+  return ParseValueNumber(line.substr(SkipSpace(line, 0)), value);
+}
+
+bool IsValueLine(std::string_view line) {
+  return ValueNumberLength(line.substr(SkipSpace(line, 0))) != 0;
+}
+
 }  // namespace vantrel

@@ -22,6 +22,14 @@ double NearestDouble(std::string_view number);
 // too large for a float comes back as infinity.
 bool ParseValueNumber(std::string_view text, float* value);
 
+// A line of a values file as the write-back reads it: the value number
+// after the line's leading white space. Returns false for a line that
+// begins with no digit after it, which the write-back ignores.
+bool ParseValueLine(std::string_view line, float* value);
+
+// Whether ParseValueLine reads a value from `line`.
+bool IsValueLine(std::string_view line);
+
 }  // namespace vantrel
 
 #endif  // VANTREL_AIW_VALUE_NUMBER_H_

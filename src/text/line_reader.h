@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "env/env.h"
@@ -14,6 +15,9 @@
 #include "text/line_feed_mask.h"
 
 namespace vantrel {
+
+// How a line ended: a last line without a line feed has none.
+enum class LineEnd { kLf, kCrLf, kNone };
 
 // Reads a file line by line in large blocks.
 //
@@ -33,8 +37,9 @@ class LineReader {
   explicit LineReader(InputFile& file, std::size_t block_size = kDefaultBlockSize);
 
   // Calls `visit(line)` with each line in turn, without its line end, while
-  // it returns true. Each view stays valid until `visit` returns; `visit`
-  // must not read from this reader itself.
+  // it returns true; a `visit` that takes a LineEnd as well is told how the
+  // line ended. Each view stays valid until `visit` returns; `visit` must
+  // not read from this reader itself.
   // Returns true when `visit` stopped it, false at the end of the file or
   // after a read error; status() tells which.
   //
@@ -159,7 +164,17 @@ bool LineReader::ForEachLine(Visit&& visit) {
     }
     const std::string_view line = last_line ? TakeLastLine(&place) : TakeLineToFeed(&place);
     // The only call of `visit`, so that the compiler puts it inline.
-    if (!visit(line)) {
+    bool go_on;
+    if constexpr (std::is_invocable_v<Visit&, std::string_view, LineEnd>) {
+      // Behind a line that ends at a line feed stands its CR or the feed.
+      const LineEnd end = last_line                          ? LineEnd::kNone
+                          : line.data()[line.size()] == '\r' ? LineEnd::kCrLf
+                                                             : LineEnd::kLf;
+      go_on = visit(line, end);
+    } else {
+      go_on = visit(line);
+    }
+    if (!go_on) {
       Store(place);
       return true;
     }

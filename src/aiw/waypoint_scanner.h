@@ -1,0 +1,106 @@
+#ifndef VANTREL_AIW_WAYPOINT_SCANNER_H_
+#define VANTREL_AIW_WAYPOINT_SCANNER_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "aiw/position_line.h"
+#include "aiw/waypoint_lines.h"
+#include "text/case_fold.h"
+#include "text/line_reader.h"
+
+namespace vantrel {
+
+// The waypoints of an AIW file, line by line: the one reading of them that
+// the first usage, the write-back and the track model share.
+//
+// Each ptrs line ends a waypoint, on the racing line or not. The waypoint
+// holds the folded value text of the latest galpha line with a usable value
+// (see TakeGalphaValue) since the ptrs line before it: a galpha line without
+// one leaves the held text as it was, and every ptrs line empties it. The
+// first usage writes the held text of each racing-line waypoint that has
+// one.
+
+// A line of the AIW file.
+struct AiwLine {
+  std::string_view text;  // as read, without its line end
+  std::uint64_t number;   // from 1, as an editor numbers the lines
+  LineEnd end;
+};
+
+// A ptrs line: the end of a waypoint.
+struct WaypointEnd {
+  std::int32_t path;      // its fourth integer: 1 the pit lane, higher the pit stalls
+  bool on_racing_line;    // path 0
+  std::string_view held;  // the folded value text the waypoint holds, "" for none
+};
+
+// Calls, for each line of `reader` in order, the member of `visitor` for
+// what the line is, while the one called returns true:
+//   OnGalphaLine(const AiwLine&, std::string_view value): a galpha line;
+//       `value` is the folded value text it gives the waypoint, "" when it
+//       gives none;
+//   OnPositionLine(const AiwLine&, const Position&): a position line, for a
+//       visitor that has this member; for any other it is an "other" line;
+//   OnPtrsLine(const AiwLine&, const WaypointEnd&): a ptrs line;
+//   OnOtherLine(const AiwLine&): any other line.
+// Returns true when the visitor stopped it, false at the end of the file or
+// after a read error, which the reader's status() tells.
+//
+// Inline, as ForEachLine is, so that each usage's loop is compiled as one.
+template <typename Visitor>
+bool ScanWaypoints(LineReader& reader, Visitor& visitor) {
+  constexpr bool kPositions = requires(Visitor & v, const AiwLine& l, const Position& p) {
+    v.OnPositionLine(l, p);
+  };
+  std::string held;
+  std::array<std::int32_t, 4> ptrs{};
+  std::uint64_t number = 0;
+  return !reader.ForEachLine([&](std::string_view text, LineEnd end) {
+    const AiwLine line{text, ++number, end};
+    // The keys begin with "wp_" and then "g" or "p": most lines are passed
+    // over on their first or fourth byte.
+    if (text.size() >= 4 && FoldByte(text[0]) == 'w') {
+      const char fourth = FoldByte(text[3]);
+      if (fourth == 'g' && IsGalphaLine(text)) {
+        std::string_view value;
+        if (!TakeGalphaValue(text, &value)) return visitor.OnGalphaLine(line, std::string_view());
+        held.clear();
+        AppendFolded(value, &held);
+        return visitor.OnGalphaLine(line, std::string_view(held));
+      }
+      if (fourth == 'p') {
+        if constexpr (kPositions) {
+          Position position;
+          if (ReadPositionLine(text, &position)) return visitor.OnPositionLine(line, position);
+        }
+        if (ReadPtrsLine(text, &ptrs)) {
+          const bool go_on =
+              visitor.OnPtrsLine(line, WaypointEnd{ptrs[3], IsRacingLinePtrs(ptrs), held});
+          held.clear();
+          return go_on;
+        }
+      }
+    }
+    return visitor.OnOtherLine(line);
+  });
+}
+
+// The racing-line waypoints whose value a write-back would not read back:
+// one that holds no value, which the first usage writes no line for, or
+// one whose value text the write-back ignores. Written out and written back
+// unedited, every later value lands one waypoint early.
+struct RoundTripGaps {
+  std::uint64_t count = 0;
+  std::uint64_t first_waypoint = 0;  // from 1, among the racing-line waypoints
+  std::uint64_t first_line = 0;      // the AIW line of its ptrs line
+
+  // Notes racing-line waypoint `waypoint`, which holds `held`.
+  void Note(std::uint64_t waypoint, const AiwLine& ptrs_line, std::string_view held);
+};
+
+}  // namespace vantrel
+
+#endif  // VANTREL_AIW_WAYPOINT_SCANNER_H_
