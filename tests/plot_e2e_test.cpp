@@ -125,6 +125,23 @@ TEST_F(PlotTest, PreviewsAValuesFileBesideTheCurrentValues) {
 #endif
 }
 
+TEST_F(PlotTest, WarnsOfTheWaypointsARoundTripWouldShiftAsTheFirstUsageDoes) {
+  Write("track.aiw", kTrack);
+  const std::string warning =
+      "vantrel: 1 racing-line waypoint has no value a write-back would read (the first is "
+      "racing-line waypoint 2, AIW line 9): written back, the later values would move to "
+      "earlier waypoints\n";
+  RunResult result = Run({"--plot", "track.aiw"});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "track.galpha.svg\r\n");
+  EXPECT_EQ(result.err, warning);
+  result = Run({"track.aiw"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.out, "0.7500\r\n0.1000\r\n");
+  EXPECT_EQ(result.err, warning);
+  EXPECT_EQ(Read("track.aiw"), kTrack);
+}
+
 TEST_F(PlotTest, DrawsTheProfileAloneForATrackWithoutPositions) {
   Write("bare.aiw",
         CrLf({"wp_galpha=(0.5)", "wp_ptrs=(1,2,3,0)", "wp_galpha=(0.25)", "wp_ptrs=(1,2,3,0)"}));
@@ -173,6 +190,7 @@ TEST_F(DryRunTest, CountsWhatTheWriteBackThenDoes) {
                          "track.aiw: 3 racing-line waypoints, 2 values",
                          "1 value changes, 1 stay; 1 racing-line waypoint would have no galpha "
                          "line; 2 galpha lines off the racing line would be removed",
+                         "0 lines would get a new line end, CR LF",
                          "nothing was written: a full disk or a write error would show only "
                          "when writing",
                          "line 2: (none) -> 0.2500",

@@ -17,7 +17,9 @@ std::string DefaultPicturePath(const std::string& aiw_path);
 // (read with every rule and refusal of the write-back). The picture replaces
 // `picture_path` as a values file would, or goes to DefaultPicturePath(),
 // whose path is then printed. A picture path that names the AIW file or the
-// values file is refused. No other file is created or changed.
+// values file is refused. No other file is created or changed. Without a
+// values file, the first usage's warning about racing-line waypoints
+// without a value a write-back would read is given as well.
 Status PlotGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
                   const std::string& picture_path);
 
