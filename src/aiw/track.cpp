@@ -63,7 +63,7 @@ class TrackBuilder {
   bool OnPtrsLine(const AiwLine& line, const WaypointEnd& end) {
     if (end.on_racing_line) {
       AddRacingWaypoint(pending_, end.held, track_);
-      track_->round_trip_gaps.Note(track_->racing.size(), line, end.held);
+      track_->round_trip_gaps.Note(track_->racing.size(), line.number, end.held);
       last_was_other_ = false;
     } else {
       const bool follows = last_was_other_ && last_had_position_ && last_path_ == end.path;

@@ -112,8 +112,4 @@ bool ParseValueLine(std::string_view line, float* value) {
   return ParseValueNumber(line.substr(SkipSpace(line, 0)), value);
 }
 
-bool IsValueLine(std::string_view line) {
-  return ValueNumberLength(line.substr(SkipSpace(line, 0))) != 0;
-}
-
 }  // namespace vantrel

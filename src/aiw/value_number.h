@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/char_class.h"
+
 namespace vantrel {
 
 // The length of the value number at the start of `text`: digits, then
@@ -27,8 +29,12 @@ bool ParseValueNumber(std::string_view text, float* value);
 // begins with no digit after it, which the write-back ignores.
 bool ParseValueLine(std::string_view line, float* value);
 
-// Whether ParseValueLine reads a value from `line`.
-bool IsValueLine(std::string_view line);
+// Whether ParseValueLine reads a value from `line`. Inline: the first usage
+// asks it of every racing-line waypoint.
+inline bool IsValueLine(std::string_view line) {
+  const std::size_t start = SkipSpace(line, 0);
+  return start < line.size() && IsDigit(line[start]);
+}
 
 }  // namespace vantrel
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "aiw/position_line.h"
+#include "aiw/value_number.h"
 #include "aiw/waypoint_lines.h"
 #include "text/case_fold.h"
 #include "text/line_reader.h"
@@ -46,6 +47,9 @@ struct WaypointEnd {
 //       visitor that has this member; for any other it is an "other" line;
 //   OnPtrsLine(const AiwLine&, const WaypointEnd&): a ptrs line;
 //   OnOtherLine(const AiwLine&): any other line.
+// A visitor that declares `static constexpr bool kSkipsValues = true` is
+// told no value texts ("" for each) and spares their copying: the write-back
+// drops every galpha line unread.
 // Returns true when the visitor stopped it, false at the end of the file or
 // after a read error, which the reader's status() tells.
 //
@@ -55,34 +59,42 @@ bool ScanWaypoints(LineReader& reader, Visitor& visitor) {
   constexpr bool kPositions = requires(Visitor & v, const AiwLine& l, const Position& p) {
     v.OnPositionLine(l, p);
   };
+  constexpr bool kValues = !requires { requires Visitor::kSkipsValues; };
   std::string held;
   std::array<std::int32_t, 4> ptrs{};
   std::uint64_t number = 0;
+  const auto galpha_line = [&](const AiwLine& line) {
+    std::string_view value;
+    if (!kValues || !TakeGalphaValue(line.text, &value)) {
+      return visitor.OnGalphaLine(line, std::string_view());
+    }
+    held.clear();
+    AppendFolded(value, &held);
+    return visitor.OnGalphaLine(line, std::string_view(held));
+  };
+  const auto ptrs_line = [&](const AiwLine& line) {
+    const bool go_on = visitor.OnPtrsLine(line, WaypointEnd{ptrs[3], IsRacingLinePtrs(ptrs), held});
+    held.clear();
+    return go_on;
+  };
   return !reader.ForEachLine([&](std::string_view text, LineEnd end) {
     const AiwLine line{text, ++number, end};
-    // The keys begin with "wp_" and then "g" or "p": most lines are passed
-    // over on their first or fourth byte.
-    if (text.size() >= 4 && FoldByte(text[0]) == 'w') {
-      const char fourth = FoldByte(text[3]);
-      if (fourth == 'g' && IsGalphaLine(text)) {
-        std::string_view value;
-        if (!TakeGalphaValue(text, &value)) return visitor.OnGalphaLine(line, std::string_view());
-        held.clear();
-        AppendFolded(value, &held);
-        return visitor.OnGalphaLine(line, std::string_view(held));
-      }
-      if (fourth == 'p') {
-        if constexpr (kPositions) {
+    if constexpr (kPositions) {
+      // Three keys to try, all beginning with "wp_" and then "g" or "p":
+      // most lines are passed over on their first or fourth byte.
+      if (text.size() >= 4 && FoldByte(text[0]) == 'w') {
+        const char fourth = FoldByte(text[3]);
+        if (fourth == 'g' && IsGalphaLine(text)) return galpha_line(line);
+        if (fourth == 'p') {
           Position position;
           if (ReadPositionLine(text, &position)) return visitor.OnPositionLine(line, position);
-        }
-        if (ReadPtrsLine(text, &ptrs)) {
-          const bool go_on =
-              visitor.OnPtrsLine(line, WaypointEnd{ptrs[3], IsRacingLinePtrs(ptrs), held});
-          held.clear();
-          return go_on;
+          if (ReadPtrsLine(text, &ptrs)) return ptrs_line(line);
         }
       }
+    } else {
+      // Two keys: trying them costs less than that test.
+      if (IsGalphaLine(text)) return galpha_line(line);
+      if (ReadPtrsLine(text, &ptrs)) return ptrs_line(line);
     }
     return visitor.OnOtherLine(line);
   });
@@ -97,8 +109,16 @@ struct RoundTripGaps {
   std::uint64_t first_waypoint = 0;  // from 1, among the racing-line waypoints
   std::uint64_t first_line = 0;      // the AIW line of its ptrs line
 
-  // Notes racing-line waypoint `waypoint`, which holds `held`.
-  void Note(std::uint64_t waypoint, const AiwLine& ptrs_line, std::string_view held);
+  // Notes racing-line waypoint `waypoint`, whose ptrs line is AIW line
+  // `line` and which holds `held`.
+  void Note(std::uint64_t waypoint, std::uint64_t line, std::string_view held) {
+    // The first usage writes no line for a waypoint without a value (and
+    // "" is no value line), and the write-back reads only value lines.
+    if (!IsValueLine(held)) NoteGap(waypoint, line);
+  }
+
+ private:
+  void NoteGap(std::uint64_t waypoint, std::uint64_t line);
 };
 
 }  // namespace vantrel

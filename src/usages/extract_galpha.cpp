@@ -35,7 +35,7 @@ class ValueWriter {
   bool OnOtherLine(const AiwLine&) { return true; }
   bool OnPtrsLine(const AiwLine& line, const WaypointEnd& end) {
     if (!end.on_racing_line) return true;
-    gaps_.Note(++racing_waypoints_, line, end.held);
+    gaps_.Note(++racing_waypoints_, line.number, end.held);
     if (!end.held.empty()) writer_.WriteLine(end.held);
     return writer_.ok();
   }

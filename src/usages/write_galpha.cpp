@@ -25,6 +25,9 @@ class LineRewriter {
   LineRewriter(const std::vector<float>& values, LineWriter& writer)
       : values_(values), writer_(writer) {}
 
+  // Galpha lines are dropped whatever they hold.
+  static constexpr bool kSkipsValues = true;
+
   bool OnGalphaLine(const AiwLine&, std::string_view) { return true; }
   bool OnOtherLine(const AiwLine& line) {
     writer_.WriteLine(line.text);
