@@ -2,15 +2,15 @@
 // standard output and to a values file, and the track model that the
 // picture and the dry run read, on the same bytes.
 //
-// The law: an AIW file that starts with a UTF-16 mark is refused with
-// nothing written. Otherwise the usage succeeds; what it writes is the same
-// on both sinks; it is the value text each racing-line waypoint holds by
-// the rules (see CheckExtractLaws), one a line ended by CR LF, for those
-// that hold one; and standard error has the round-trip warning when some
-// hold none a write-back reads. The track model holds the same texts on the
-// same racing-line waypoints as the first usage writes, finds the same
-// round-trip gaps, and agrees with the rules in every count it keeps (see
-// CheckTrackLaws).
+// The law: an AIW file in UTF-16 (with a mark, or "wp_" in UTF-16 in its
+// first 64 KiB) is refused with nothing written. Otherwise the usage
+// succeeds; what it writes is the same on both sinks; it is the value text
+// each racing-line waypoint holds by the rules (see CheckExtractLaws), one a
+// line ended by CR LF, for those that hold one; and standard error has the
+// round-trip warning when some hold none a write-back reads. The track
+// model holds the same texts on the same racing-line waypoints as the first
+// usage writes, finds the same round-trip gaps, and agrees with the rules in
+// every count it keeps (see CheckTrackLaws).
 
 #include <cstddef>
 #include <cstdint>
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vantrel::testing::MemoryEnv to_console;
   to_console.files["track.aiw"] = aiw;
   vantrel::Status status = vantrel::ExtractGalphaValues(to_console, "track.aiw", nullptr);
-  const bool utf16 = vantrel::testing::StartsWithUtf16Mark(aiw);
+  const bool utf16 = vantrel::testing::IsUtf16AiwFile(aiw);
   if (utf16) {
     if (status.code() != vantrel::Status::Code::kRefused) Fail("UTF-16 not refused", aiw);
     if (!to_console.out.empty()) Fail("values written from UTF-16", aiw);

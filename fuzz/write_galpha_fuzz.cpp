@@ -4,7 +4,7 @@
 //
 // The law: a values file that the model refuses (undecodable UTF-16, a NUL
 // byte, a value too large for a float, a decimal comma, text without a
-// value) or an AIW file that starts with a UTF-16 mark is refused and the
+// value) or an AIW file in UTF-16 (with a mark or without) is refused and the
 // AIW file stays as it was. Otherwise the usage succeeds and every line of the new AIW file
 // ends in CR LF; dropping every galpha line from the old file and from the
 // new one leaves the same lines (every inserted line is a galpha line);

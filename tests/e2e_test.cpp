@@ -94,14 +94,58 @@ TEST_F(EndToEndTest, ExtractsTheExampleTrack) {
 
 TEST_F(EndToEndTest, ExtractsToAValuesFileAndReplacesAnOldOne) {
   Write("track.aiw", kSampleTrack);
-  Write("values.aiw", "old values\r\n");
-  // The second argument is the values file, whatever its extension.
-  RunResult result = Run({"track.aiw", "values.aiw", "ignored extra"});
+  Write("values.csv", "old values\r\n");
+  // The second argument is the values file, whatever its extension but
+  // .aiw; what follows it is not read.
+  RunResult result = Run({"track.aiw", "values.csv", "ignored extra"});
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(Read("values.aiw"), kSampleTrackExtracted);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.aiw"}));
+  EXPECT_EQ(Read("values.csv"), kSampleTrackExtracted);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.csv"}));
+}
+
+TEST_F(EndToEndTest, RefusesToWriteValuesIntoAnotherAiwFile) {
+  Write("Track.aiw", kSampleTrack);
+  Write("Other.aiw", kTwoWaypointTrack);
+  for (const std::string other : {"Other.aiw", "OTHER.AIW", "New.Aiw"}) {
+    if (kWindows && other == "OTHER.AIW") continue;  // the same file there
+    RunResult result = Run({"Track.aiw", other});
+    EXPECT_EQ(result.exit_status, 1) << other;
+    EXPECT_EQ(result.out, "") << other;
+    EXPECT_EQ(result.err, "vantrel: refusing to write values into an AIW file: '" + other + "'\n");
+    EXPECT_EQ(Read("Track.aiw"), kSampleTrack) << other;
+    EXPECT_EQ(Read("Other.aiw"), kTwoWaypointTrack) << other;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Other.aiw", "Track.aiw"})) << other;
+  }
+}
+
+TEST_F(EndToEndTest, RefusesOptionsAfterTheFileNames) {
+  // Each would have written a file: the track back, or a values file named
+  // like the option.
+  Write("track.aiw", kSampleTrack);
+  Write("values.txt", kSampleValues);
+  // The arguments, and the option word refused.
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"values.txt", "track.aiw", "--dry-run"}, "--dry-run"},
+      {{"track.aiw", "--plot"}, "--plot"},
+      {{"track.aiw", "--", "--plot"}, "--"},
+      {{"--plot", "track.aiw", "-n"}, "-n"},
+  };
+  for (const auto& [args, word] : cases) {
+    RunResult result = Run(args);
+    EXPECT_EQ(result.exit_status, 2) << word;
+    EXPECT_EQ(result.out, kExpectedUsage) << word;
+    EXPECT_EQ(result.err, "vantrel: cannot use the options: '" + word +
+                              "': options go before the file names\n");
+    EXPECT_EQ(Read("track.aiw"), kSampleTrack) << word;
+    EXPECT_EQ(Read("values.txt"), kSampleValues) << word;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.txt"})) << word;
+  }
+  // After "--" an option word is a name like any other.
+  RunResult result = Run({"--dry-run", "--", "values.txt", "track.aiw"});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(Read("track.aiw"), kSampleTrack);
 }
 
 TEST_F(EndToEndTest, WritesValuesBackAndRoundTrips) {
@@ -188,6 +232,22 @@ TEST_F(EndToEndTest, WarnsAboutIgnoredValuesAndACountMismatch) {
             "vantrel: 1 value for 2 racing-line waypoints\n");
 }
 
+TEST_F(EndToEndTest, CountsOneRacingLineWaypointInTheSingular) {
+  const std::string track =
+      CrLf({"[Waypoint]", "wp_pos=(1.0,0.0,2.0)", "wp_galpha=(0.7500)", "WP_PTRS=(1,1,-1,0)",
+            "[Waypoint]", "wp_pos=(2.0,0.0,3.0)", "wp_galpha=(0.7500)", "WP_PTRS=(0,0,-1,1)"});
+  Write("track.aiw", track);
+  Write("values.txt", "0.5\r\n0.25\r\n");
+  const std::string warning = "vantrel: 2 values for 1 racing-line waypoint\n";
+  RunResult result = Run({"--dry-run", "values.txt", "track.aiw"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.err, warning);
+  EXPECT_EQ(Read("track.aiw"), track);
+  result = Run({"values.txt", "track.aiw"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.err, warning);
+}
+
 TEST_F(EndToEndTest, RefusesAValueOutOfRange) {
   Write("track.aiw", kSampleTrack);
   Write("values.txt", "0.5\r\n1e39\r\n");
@@ -231,21 +291,61 @@ TEST_F(EndToEndTest, ReportsFilesThatCannotBeOpened) {
 }
 
 TEST_F(EndToEndTest, RefusesToWriteValuesOverTheAiwFile) {
-  // Every spelling of the AIW file's path that both systems take; the
-  // Windows tests add those only Windows takes.
+  // A name that ends in .aiw is refused for its extension; one that does not
+  // is refused as the AIW file itself (here a link). The Windows tests add
+  // the spellings only Windows takes.
   Write("track.aiw", kSampleTrack);
   fs::create_directory(Path("sub"));
-  for (const std::string& values : {std::string("track.aiw"), std::string("./track.aiw"),
-                                    std::string("sub/../track.aiw"), Path("track.aiw")}) {
+  fs::create_hard_link(Path("track.aiw"), Path("hard-link.txt"));
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {"track.aiw", "refusing to write values into an AIW file: 'track.aiw'"},
+      {"./track.aiw", "refusing to write values into an AIW file: './track.aiw'"},
+      {"sub/../track.aiw", "refusing to write values into an AIW file: 'sub/../track.aiw'"},
+      {Path("track.aiw"), "refusing to write values into an AIW file: '" + Path("track.aiw") + "'"},
+      {"hard-link.txt",
+       "refusing to write the values over the AIW file: 'hard-link.txt': it is the AIW file "
+       "itself"},
+  };
+  std::vector<std::string> names = {"hard-link.txt", "sub", "track.aiw"};
+  if (!kWindows) {
+    fs::create_symlink("track.aiw", Path("link.txt"));
+    cases.push_back({"link.txt",
+                     "refusing to write the values over the AIW file: 'link.txt': it is the AIW "
+                     "file itself"});
+    names.insert(names.begin() + 1, "link.txt");
+  }
+  for (const auto& [values, message] : cases) {
     RunResult result = Run({"track.aiw", values});
     EXPECT_EQ(result.exit_status, 1) << "values path " << values;
     EXPECT_EQ(result.out, "") << "values path " << values;
-    EXPECT_EQ(result.err, "vantrel: refusing to write the values over the AIW file: '" + values +
-                              "': it is the AIW file itself\n")
-        << "values path " << values;
+    EXPECT_EQ(result.err, "vantrel: " + message + "\n") << "values path " << values;
     EXPECT_EQ(Read("track.aiw"), kSampleTrack) << "values path " << values;
   }
-  EXPECT_EQ(Names(), (std::vector<std::string>{"sub", "track.aiw"}));
+  EXPECT_EQ(Names(), names);
+}
+
+TEST_F(EndToEndTest, RefusesStandardOutputThatIsTheValuesFile) {
+  // "vantrel values.txt track.aiw > values.txt": the shell has emptied the
+  // values file, and writing it back would strip every galpha line. The
+  // POSIX tests add ">>", "2>" and closed descriptors.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"values.txt", "track.aiw"},
+        std::vector<std::string>{"--dry-run", "values.txt", "track.aiw"},
+        std::vector<std::string>{"--plot", "values.txt", "track.aiw"},
+        std::vector<std::string>{"--edit", "values.txt", "track.aiw"}}) {
+    Write("track.aiw", kSampleTrack);
+    Write("values.txt", kSampleValues);
+    RunResult result = Run(args, 0, Path("values.txt"));
+    EXPECT_EQ(result.exit_status, 1) << args[0];
+    EXPECT_EQ(result.err,
+              "vantrel: refusing to use the values file: 'values.txt': it is standard output "
+              "itself (a shell's '>' empties it before the tool starts; with '>>' it is left as "
+              "it was)\n")
+        << args[0];
+    EXPECT_EQ(Read("track.aiw"), kSampleTrack) << args[0];
+    EXPECT_EQ(Read("values.txt"), "") << args[0];
+    EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.txt"})) << args[0];
+  }
 }
 
 }  // namespace

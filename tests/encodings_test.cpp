@@ -76,11 +76,21 @@ TEST_F(EncodingsTest, ReadsValuesFilesAsEditorsSaveThem) {
   const std::string not_utf16 = "cannot decode the values file: 'values.txt': not UTF-16 text: ";
   std::string words;
   for (int i = 0; i < 412; ++i) words += "Groove alpha\r\n";
+  const std::string mixed =
+      "values.txt:3: carriage return inside the line: '0.5\\x0D0.65' (a file with mixed line "
+      "ends?)";
   const std::vector<ValuesCase> cases = {
       {"plain", "0.5\r\n0.65\r\n", ""},
       {"UTF-8 with a mark", std::string(kUtf8Mark) + "0.5\r\n0.65\r\n", ""},
       {"UTF-16 LE", Utf16File(u"0.5\r\n0.65\r\n"), ""},
       {"UTF-16 BE", Utf16File(u"0.5\n0.65\n", true), ""},
+      {"LF", "0.5\n0.65\n", ""},
+      {"CR only", "0.5\r0.65\r", ""},
+      {"CR only, no last line end", "0.5\r\r0.65", ""},
+      {"UTF-16 CR only", Utf16File(u"0.5\r0.65\r"), ""},
+      {"UTF-16 BE CR only", Utf16File(u"0.5\r0.65", true), ""},
+      {"mixed", "# values\n\n0.5\r0.65\n", mixed},
+      {"UTF-16 mixed", Utf16File(u"# values\r\n\r\n0.5\r0.65\r\n"), mixed},
       {"odd bytes", Utf16File(u"0.5\r\n0.65\r\n") + "\r",
        not_utf16 + "an odd number of bytes on line 3"},
       {"lone surrogate", Utf16File(u"0.5\r\n\xD800\r\n"),
@@ -111,25 +121,36 @@ TEST_F(EncodingsTest, ReadsValuesFilesAsEditorsSaveThem) {
 TEST_F(EncodingsTest, RefusesUtf16AiwFilesBeforeAnythingIsWritten) {
   const std::string message =
       "cannot read the AIW file: 'track.aiw': it is UTF-16 text; save it as ANSI or UTF-8 text";
-  for (bool big_endian : {false, true}) {
-    const std::string shown = big_endian ? "big-endian" : "little-endian";
-    const std::string aiw = Utf16File(Widened(kTrack), big_endian);
-    Write("track.aiw", aiw);
-    std::filesystem::remove(Path("values.txt"));
-    ExpectRefused(Run({"track.aiw"}), message, {"track.aiw"}, shown);
-    // No values file is created, and no temporary file is left.
-    ExpectRefused(Run({"track.aiw", "values.txt"}), message, {"track.aiw"}, shown);
-    Write("values.txt", "0.5\r\n0.65\r\n");
-    ExpectRefused(Run({"track.aiw", "values.txt"}), message, {"track.aiw", "values.txt"}, shown);
-    EXPECT_EQ(Read("values.txt"), "0.5\r\n0.65\r\n") << shown;
-    // The values file is read and checked first.
-    Write("values.txt", "0,5\r\n");
-    ExpectRefused(Run({"values.txt", "track.aiw"}),
-                  "values.txt:1: decimal comma: '0,5' (the decimal point is '.')",
-                  {"track.aiw", "values.txt"}, shown);
-    Write("values.txt", "0.5\r\n0.65\r\n");
-    ExpectRefused(Run({"values.txt", "track.aiw"}), message, {"track.aiw", "values.txt"}, shown);
-    EXPECT_EQ(Read("track.aiw"), aiw) << shown;
+  for (bool marked : {true, false}) {
+    for (bool big_endian : {false, true}) {
+      const std::string shown = std::string(big_endian ? "big-endian" : "little-endian") +
+                                (marked ? " with a mark" : " without a mark");
+      std::string aiw = Utf16File(Widened(kTrack), big_endian);
+      if (!marked) aiw.erase(0, 2);
+      Write("track.aiw", aiw);
+      std::filesystem::remove(Path("values.txt"));
+      ExpectRefused(Run({"track.aiw"}), message, {"track.aiw"}, shown);
+      // No values file and no picture is created, and no temporary file is
+      // left.
+      ExpectRefused(Run({"track.aiw", "values.txt"}), message, {"track.aiw"}, shown);
+      ExpectRefused(Run({"--plot", "track.aiw"}), message, {"track.aiw"}, shown);
+      Write("values.txt", "0.5\r\n0.65\r\n");
+      ExpectRefused(Run({"track.aiw", "values.txt"}), message, {"track.aiw", "values.txt"}, shown);
+      EXPECT_EQ(Read("values.txt"), "0.5\r\n0.65\r\n") << shown;
+      // The values file is read and checked first.
+      Write("values.txt", "0,5\r\n");
+      ExpectRefused(Run({"values.txt", "track.aiw"}),
+                    "values.txt:1: decimal comma: '0,5' (the decimal point is '.')",
+                    {"track.aiw", "values.txt"}, shown);
+      Write("values.txt", "0.5\r\n0.65\r\n");
+      for (const std::vector<std::string>& args :
+           {std::vector<std::string>{"values.txt", "track.aiw"},
+            std::vector<std::string>{"--dry-run", "values.txt", "track.aiw"},
+            std::vector<std::string>{"--plot", "values.txt", "track.aiw"}}) {
+        ExpectRefused(Run(args), message, {"track.aiw", "values.txt"}, shown + " " + args[0]);
+      }
+      EXPECT_EQ(Read("track.aiw"), aiw) << shown;
+    }
   }
 }
 

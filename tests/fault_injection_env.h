@@ -5,6 +5,7 @@
 // of the file layer in order and fails the ones it is told to, so a test can
 // see what a usage did and what it leaves behind when any one step fails.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,7 +39,11 @@ class EnvWrapper : public Env {
   }
   OutputFile& StandardOutput() override { return target_.StandardOutput(); }
   FileFacts StandardOutputFacts() override { return target_.StandardOutputFacts(); }
+  FileFacts StandardErrorFacts() override { return target_.StandardErrorFacts(); }
+  std::uint32_t UserId() override { return target_.UserId(); }
+  bool IsPrivileged() override { return target_.IsPrivileged(); }
   void WriteStandardError(std::string_view text) override { target_.WriteStandardError(text); }
+  void SleepFor(std::chrono::milliseconds duration) override { target_.SleepFor(duration); }
 
  protected:
   Env& target() { return target_; }
@@ -84,6 +89,11 @@ class FaultInjectionEnv final : public EnvWrapper {
   // How many calls of `op` there have been.
   int count(FileOp op) const;
 
+  // Every wait asked for so far, in order. None is waited: a test of a
+  // retry sees its waits without taking their time.
+  const std::vector<std::chrono::milliseconds>& waits() const { return waits_; }
+  void SleepFor(std::chrono::milliseconds duration) override { waits_.push_back(duration); }
+
   Status OpenForReading(const std::string& path, std::unique_ptr<InputFile>* file) override;
   Status OpenDevice(const std::string& path, std::unique_ptr<OutputFile>* file) override;
   Status OpenFolderOf(const std::string& path, std::unique_ptr<Folder>* folder,
@@ -100,6 +110,7 @@ class FaultInjectionEnv final : public EnvWrapper {
   std::map<FileOp, Plan> plans_;
   std::map<FileOp, int> counts_;
   std::vector<std::string> log_;
+  std::vector<std::chrono::milliseconds> waits_;
 };
 
 }  // namespace vantrel::testing

@@ -156,6 +156,89 @@ TEST_F(PlotTest, DrawsTheProfileAloneForATrackWithoutPositions) {
 #endif
 }
 
+// A value text that is no value number shows as itself, no value; a
+// position beyond a float is no position and leaves the map as it is.
+TEST_F(PlotTest, DrawsWhatTheFileHoldsWhereItHoldsNoNumber) {
+  Write("odd.aiw",
+        CrLf({"[Waypoint]", "wp_pos=(0.0,1.0,0.0)", "wp_galpha=(0.7500)", "wp_ptrs=(1,2,3,0)",
+              "[Waypoint]", "wp_pos=(100.0,1.0,0.0)", "wp_galpha=(-0.5)", "wp_ptrs=(1,2,3,0)",
+              "[Waypoint]", "wp_pos=(1e39,1.0,80.0)", "wp_galpha=(1e39)", "wp_ptrs=(1,2,3,0)",
+              "[Waypoint]", "wp_pos=(50.0,1.0,80.0)", "wp_galpha=(0.2500)", "wp_ptrs=(1,2,3,0)"}));
+  RunResult result = Run({"--plot", "odd.aiw", "odd.svg"});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  // '-0.5' is a text the write-back would ignore.
+  EXPECT_EQ(result.err,
+            "vantrel: 1 racing-line waypoint has no value a write-back would read (the first is "
+            "racing-line waypoint 2, AIW line 8): written back, the later values would move to "
+            "earlier waypoints\n");
+  const std::string svg = Read("odd.svg");
+  EXPECT_EQ(svg.find("inf"), std::string::npos);
+  EXPECT_EQ(svg.find("e+"), std::string::npos) << "every point on the map is a plain number";
+#ifndef _WIN32
+  const std::string texts = XmlTexts(Path("odd.svg"));
+  EXPECT_TRUE(HasLine(texts, "line 1: 0.7500")) << texts;
+  EXPECT_TRUE(HasLine(texts, "line 2: '-0.5' (no value number)")) << texts;
+  EXPECT_TRUE(HasLine(texts, "line 4: 0.2500")) << texts;
+  // The third waypoint has no position: it is not drawn, and so neither is
+  // its value.
+  EXPECT_EQ(texts.find("line 3: "), std::string::npos) << texts;
+
+  Write("values.txt", CrLf({"0.75", "0.5", "0.5", "0.25"}));
+  result = Run({"--plot", "values.txt", "odd.aiw", "odd.svg"});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  const std::string preview = XmlTexts(Path("odd.svg"));
+  EXPECT_TRUE(HasLine(preview, "line 2: 0.5000 (now '-0.5', no value number)")) << preview;
+  EXPECT_TRUE(HasLine(preview, "line 2: '-0.5' (no value number) -> 0.5000")) << preview;
+  EXPECT_TRUE(HasLine(preview, "line 3: '1e39' (no value number) -> 0.5000")) << preview;
+  EXPECT_TRUE(HasLine(preview,
+                      "4 racing-line waypoints, 4 values, 0 waypoints on other paths; "
+                      "2 values change"))
+      << preview;
+#endif
+}
+
+// An AIW file whose name is 249 to 255 bytes long has a default picture
+// (or page) name too long for a file name: refused, with a shorter one to
+// give.
+TEST_F(PlotTest, SuggestsAnOutputPathWhereTheDefaultNameIsTooLong) {
+#ifdef _WIN32
+  const std::string units = "characters";
+#else
+  const std::string units = "bytes";
+#endif
+  struct Case {
+    std::string option;
+    std::string suffix;
+    std::string kind;
+  };
+  const std::vector<Case> cases = {{"--plot", ".galpha.svg", "picture"},
+                                   {"--edit", ".galpha.html", "page"}};
+  for (const Case& c : cases) {
+    for (const std::size_t length : {249u, 255u}) {
+      const std::string stem(length - 4, 'a');
+      Write(stem + ".aiw", kTrack);
+      RunResult result = Run({c.option, stem + ".aiw"});
+      EXPECT_EQ(result.exit_status, 1) << c.option << " " << length;
+      EXPECT_EQ(result.out, "") << c.option << " " << length;
+      const std::string suggested = stem.substr(0, 255 - c.suffix.size()) + c.suffix;
+      EXPECT_EQ(result.err, "vantrel: cannot name the " + c.kind + " after the AIW file: '" + stem +
+                                c.suffix + "': the name is longer than the 255 " + units +
+                                " a file name may have; give a " + c.kind +
+                                " path after the AIW file, such as '" + suggested + "'\n")
+          << c.option << " " << length;
+      EXPECT_EQ(Names(), (std::vector<std::string>{stem + ".aiw"})) << c.option << " " << length;
+      EXPECT_EQ(Read(stem + ".aiw"), kTrack) << c.option << " " << length;
+
+      result = Run({c.option, stem + ".aiw", suggested});
+      EXPECT_EQ(result.exit_status, 0) << c.option << " " << length << ": " << result.err;
+      EXPECT_EQ(Names().size(), 2u) << c.option << " " << length;
+      EXPECT_TRUE(fs::exists(Path(suggested))) << c.option << " " << length;
+      fs::remove(Path(stem + ".aiw"));
+      fs::remove(Path(suggested));
+    }
+  }
+}
+
 TEST_F(PlotTest, RefusesPicturePathsThatWouldReplaceItsInputs) {
   Write("track.aiw", kTrack);
   Write("values.svg", "0.5\r\n");

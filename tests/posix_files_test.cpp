@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "other_user_program.h"
 #include "run_program.h"
 
 namespace vantrel::testing {
@@ -306,8 +308,8 @@ TEST_F(PosixFilesTest, ADescriptorOfTheProcessIsWrittenWhereItStands) {
 
 TEST_F(PosixFilesTest, RefusesStandardOutputThatIsTheAiwFile) {
   const std::string message =
-      "vantrel: refusing to write to standard output: 'track.aiw': it is the AIW file itself, "
-      "which a shell '>' onto it has already emptied\n";
+      "vantrel: refusing to use the AIW file: 'track.aiw': it is standard output itself (a "
+      "shell's '>' empties it before the tool starts; with '>>' it is left as it was)\n";
   Write("values.txt", "0.5\r\n");
   const std::vector<std::vector<std::string>> runs = {
       {"track.aiw"},
@@ -336,30 +338,33 @@ TEST_F(PosixFilesTest, RefusesStandardOutputThatIsTheAiwFile) {
   }
 }
 
-// A user other than the one running the tests, for the tests that need
-// permissions to stop someone: only the superuser can become one.
-constexpr unsigned kOtherUser = 65534;
-
 TEST_F(PosixFilesTest, NamesAFolderThatTakesNoNewFile) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can run the tool as another user";
+  OtherUserProgram other;
+  std::string why_not;
+  if (!other.Arrange(dir_, &why_not)) GTEST_SKIP() << why_not;
   fs::create_directory(Path("tracks"));
   Write("tracks/track.aiw", kTwoWaypointTrack);
   Write("values.txt", "0.5\r\n");
   ASSERT_EQ(::chmod(Path("tracks/track.aiw").c_str(), 0666), 0);
   ASSERT_EQ(::chmod(Path("tracks").c_str(), 0555), 0);
   ASSERT_EQ(::chmod(Path("").c_str(), 0755), 0);
-  RunOptions options;
-  options.args = {"values.txt", "tracks/track.aiw"};
-  options.user = kOtherUser;
-  RunResult result = RunWith(options);
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.out, kExpectedUsage);
-  EXPECT_EQ(result.err,
-            "vantrel: cannot create a temporary file in 'tracks/': Permission denied\n");
-  EXPECT_EQ(Read("tracks/track.aiw"), kTwoWaypointTrack);
+  RunOptions options = other.Options({});
+  // A dry run finds it without making one.
+  for (const std::string option : {"--", "--dry-run"}) {
+    SCOPED_TRACE(option);
+    options.args = {option, "values.txt", "tracks/track.aiw"};
+    RunResult result = RunWith(options);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, kExpectedUsage);
+    EXPECT_EQ(
+        result.err,
+        "vantrel: cannot create a temporary file in the folder: 'tracks/': Permission denied\n");
+    EXPECT_EQ(Read("tracks/track.aiw"), kTwoWaypointTrack);
+    EXPECT_EQ(Names(), (NameList{"tracks", "values.txt"}));
+  }
   // A folder that does not exist is named as part of the file's path.
   options.args = {"tracks/track.aiw", "missing/values.txt"};
-  result = RunWith(options);
+  RunResult result = RunWith(options);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(
       result.err,
@@ -368,7 +373,9 @@ TEST_F(PosixFilesTest, NamesAFolderThatTakesNoNewFile) {
 }
 
 TEST_F(PosixFilesTest, NamesAFileTheUserMayNotWrite) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can run the tool as another user";
+  OtherUserProgram other;
+  std::string why_not;
+  if (!other.Arrange(dir_, &why_not)) GTEST_SKIP() << why_not;
   // Each file is the superuser's, 0644, in a folder anyone may write in.
   struct Case {
     std::vector<std::string> args;
@@ -394,10 +401,7 @@ TEST_F(PosixFilesTest, NamesAFileTheUserMayNotWrite) {
     for (const char* name : {"track.aiw", "values.txt"}) {
       ASSERT_EQ(::chmod(Path(name).c_str(), 0644), 0);
     }
-    RunOptions options;
-    options.args = c.args;
-    options.user = kOtherUser;
-    RunResult result = RunWith(options);
+    RunResult result = RunWith(other.Options(c.args));
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.out, kExpectedUsage);
     EXPECT_EQ(result.err, c.err);
@@ -415,12 +419,16 @@ TEST_F(PosixFilesTest, AReplacementIsANewFileUnderTheOldName) {
   fs::create_hard_link(Path("track.aiw"), Path("link.aiw"));
   RunOptions options;
   options.args = {"values.txt", "track.aiw"};
+  // As the superuser, also as another user.
   const bool other_user = ::geteuid() == 0;
+  OtherUserProgram other;
   if (other_user) {
+    std::string why_not;
+    if (!other.Arrange(dir_, &why_not)) GTEST_SKIP() << why_not;
     ASSERT_EQ(::chown(Path("track.aiw").c_str(), 4321, 4321), 0);
     ASSERT_EQ(::chmod(Path("track.aiw").c_str(), 0666), 0);
     ASSERT_EQ(::chmod(Path("").c_str(), 0777), 0);
-    options.user = kOtherUser;
+    options = other.Options(options.args);
   }
   RunResult result = RunWith(options);
   EXPECT_EQ(result.exit_status, 0) << result.err;

@@ -26,6 +26,15 @@ struct RunOptions {
   // A user and group to run as, when the tests run as the superuser; 0
   // for the tests' own (POSIX only).
   unsigned user = 0;
+  std::string program;  // the program to run, "" for the built one (POSIX only)
+  // A file for standard error instead of capturing it, opened to append
+  // or to empty as for standard output (POSIX only).
+  std::string stderr_path;
+  bool append_stderr = false;
+  // A file opened for reading and writing as standard input (POSIX only).
+  std::string stdin_path;
+  // Of descriptors 0, 1 and 2, those closed, as ">&-" does (POSIX only).
+  std::vector<int> closed_fds;
 };
 
 struct RunResult {
@@ -61,6 +70,9 @@ class StartedVantrel {
   // Sends `signal_number` to the program (POSIX only).
   void Signal(int signal_number);
 
+  // Whether the program has not ended yet; after false, Wait() returns at once.
+  bool Running();
+
   // Waits for the program; true when Kill() ended it before it was done.
   bool Wait();
 
@@ -68,6 +80,9 @@ class StartedVantrel {
   int end_signal() const { return end_signal_; }
 
  private:
+  // Records the end of the program, from its wait status (POSIX only).
+  void Ended(int status);
+
   std::intptr_t process_;  // a pid, or a process handle
   bool waited_ = false;
   bool killed_ = false;

@@ -81,10 +81,12 @@ int StdoutFlags(const RunOptions& options) {
   return O_WRONLY | O_CREAT | (options.append_stdout ? O_APPEND : O_TRUNC);
 }
 
-// The program and `args` as execv takes them; valid while `words` lives.
-std::vector<char*> Argv(const std::vector<std::string>& args, std::vector<std::string>* words) {
+// `program` (the built one when "") and `args` as execv takes them; valid
+// while `words` lives.
+std::vector<char*> Argv(const std::string& program, const std::vector<std::string>& args,
+                        std::vector<std::string>* words) {
   *words = args;
-  words->insert(words->begin(), VantrelBinary());
+  words->insert(words->begin(), program.empty() ? VantrelBinary() : program);
   std::vector<char*> argv;
   for (std::string& word : *words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -96,7 +98,7 @@ std::vector<char*> Argv(const std::vector<std::string>& args, std::vector<std::s
 // closed in the child.
 pid_t StartChild(const RunOptions& options, int out_fd, int err_fd, std::vector<int> close_fds) {
   std::vector<std::string> words;
-  std::vector<char*> argv = Argv(options.args, &words);
+  std::vector<char*> argv = Argv(options.program, options.args, &words);
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid > 0) return pid;
@@ -104,9 +106,23 @@ pid_t StartChild(const RunOptions& options, int out_fd, int err_fd, std::vector<
     out_fd = ::open(options.stdout_path.c_str(), StdoutFlags(options), 0644);
     if (out_fd < 0) ::_exit(126);
   }
+  if (!options.stderr_path.empty()) {
+    const int flags = O_WRONLY | O_CREAT | (options.append_stderr ? O_APPEND : O_TRUNC);
+    err_fd = ::open(options.stderr_path.c_str(), flags, 0644);
+    if (err_fd < 0) ::_exit(126);
+  }
+  if (!options.stdin_path.empty()) {
+    int in_fd = ::open(options.stdin_path.c_str(), O_RDWR);
+    if (in_fd < 0) ::_exit(126);
+    if (in_fd != STDIN_FILENO) {
+      ::dup2(in_fd, STDIN_FILENO);
+      ::close(in_fd);
+    }
+  }
   ::dup2(out_fd, STDOUT_FILENO);
   ::dup2(err_fd, STDERR_FILENO);
   for (int fd : close_fds) ::close(fd);
+  for (int fd : options.closed_fds) ::close(fd);
   PrepareChild(options);
   if (!options.working_dir.empty() && !ChangeDirectory(options.working_dir)) ::_exit(126);
   ::execv(argv[0], argv.data());
@@ -189,7 +205,7 @@ RunResult RunVantrel(const RunOptions& options) {
 StartedVantrel::StartedVantrel(const std::string& working_dir, const std::vector<std::string>& args,
                                const std::vector<int>& ignored_signals) {
   std::vector<std::string> words;
-  std::vector<char*> argv = Argv(args, &words);
+  std::vector<char*> argv = Argv("", args, &words);
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -213,13 +229,26 @@ void StartedVantrel::Signal(int signal_number) {
   if (!waited_) ::kill(static_cast<pid_t>(process_), signal_number);
 }
 
-bool StartedVantrel::Wait() {
-  if (!waited_) {
-    const int status = WaitFor(static_cast<pid_t>(process_));
-    waited_ = true;
-    end_signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    killed_ = end_signal_ == SIGKILL;
+void StartedVantrel::Ended(int status) {
+  waited_ = true;
+  end_signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  killed_ = end_signal_ == SIGKILL;
+}
+
+bool StartedVantrel::Running() {
+  if (waited_) return false;
+  int status = 0;
+  pid_t ended;
+  while ((ended = ::waitpid(static_cast<pid_t>(process_), &status, WNOHANG)) < 0 &&
+         errno == EINTR) {
   }
+  if (ended == 0) return true;
+  Ended(status);
+  return false;
+}
+
+bool StartedVantrel::Wait() {
+  if (!waited_) Ended(WaitFor(static_cast<pid_t>(process_)));
   return killed_;
 }
 

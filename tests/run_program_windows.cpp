@@ -7,16 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "env/utf16.h"
 #include "run_program.h"
+#include "windows_support.h"
 
 namespace vantrel::testing {
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  std::u16string units = Utf8ToUtf16(utf8);
-  return std::wstring(units.begin(), units.end());
-}
 
 // Appends `arg` quoted so that the child's start-up code splits it back out
 // unchanged: backslashes are literal except before a double quote, where
@@ -95,10 +90,9 @@ PROCESS_INFORMATION StartProgram(const std::vector<std::string>& args,
   std::wstring command_line = CommandLine(binary, args);
   std::wstring folder = Wide(working_dir);
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(binary.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+  if (DWORD failure = StartProcess(binary, command_line, true, 0, folder, &startup, &process)) {
     throw std::runtime_error("CreateProcessW failed for " + VantrelBinary() + ": error " +
-                             std::to_string(::GetLastError()));
+                             std::to_string(failure));
   }
   return process;
 }
@@ -177,6 +171,12 @@ void StartedVantrel::Kill() {
 }
 
 void StartedVantrel::Signal(int) {}
+
+void StartedVantrel::Ended(int) {}
+
+bool StartedVantrel::Running() {
+  return !waited_ && ::WaitForSingleObject(reinterpret_cast<HANDLE>(process_), 0) == WAIT_TIMEOUT;
+}
 
 bool StartedVantrel::Wait() {
   if (!waited_) {

@@ -212,6 +212,13 @@ bool StartsWithUtf16Mark(std::string_view file) {
   return file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF");
 }
 
+bool IsUtf16AiwFile(std::string_view file) {
+  if (StartsWithUtf16Mark(file)) return true;
+  const std::string start = Lowered(file.substr(0, 64 * 1024));
+  return start.find(std::string("w\0p\0_\0", 6)) != std::string::npos ||
+         start.find(std::string("\0w\0p\0_", 6)) != std::string::npos;
+}
+
 std::optional<std::string> DecodedValuesText(std::string_view file) {
   if (file.starts_with("\xEF\xBB\xBF")) return std::string(file.substr(3));
   if (!StartsWithUtf16Mark(file)) return std::string(file);
@@ -258,7 +265,16 @@ std::optional<std::vector<float>> AcceptedValues(std::string_view values_file) {
   if (!text || text->find('\0') != std::string::npos) return std::nullopt;
   std::vector<float> values;
   bool some_text = false;
-  for (const std::string& line : SplitLines(*text)) {
+  // Without a line feed, carriage returns end the lines.
+  std::vector<std::string> lines;
+  if (text->find('\n') == std::string::npos && text->find('\r') != std::string::npos) {
+    std::string cr_text = *text;
+    std::replace(cr_text.begin(), cr_text.end(), '\r', '\n');
+    lines = SplitLines(cr_text);
+  } else {
+    lines = SplitLines(*text);
+  }
+  for (const std::string& line : lines) {
     std::size_t start = 0;
     while (start < line.size() && IsBlank(line[start])) ++start;
     const std::string_view rest = std::string_view(line).substr(start);
@@ -270,6 +286,9 @@ std::optional<std::vector<float>> AcceptedValues(std::string_view values_file) {
     const std::size_t end = number.size();
     if (end + 1 < rest.size() && rest[end] == ',' && IsDigitByte(rest[end + 1])) {
       return std::nullopt;  // a decimal comma
+    }
+    if (end + 1 < rest.size() && rest[end] == '\r' && IsDigitByte(rest[end + 1])) {
+      return std::nullopt;  // a carriage return between two numbers
     }
     const float value = static_cast<float>(std::strtod(number.c_str(), nullptr));
     if (std::isinf(value)) return std::nullopt;
@@ -354,7 +373,7 @@ std::string CheckTrackLaws(std::string_view aiw, const Track& track) {
 std::string CheckWriteBackLaws(std::string_view values, std::string_view aiw_before,
                                const Status& status, std::string_view aiw_after) {
   const std::optional<std::vector<float>> read = AcceptedValues(values);
-  if (!read || StartsWithUtf16Mark(aiw_before)) {
+  if (!read || IsUtf16AiwFile(aiw_before)) {
     if (status.code() != Status::Code::kRefused) {
       return std::string(read ? "a UTF-16 AIW file" : "a values file to refuse") +
              " was not refused: " + status.message();

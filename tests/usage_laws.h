@@ -67,6 +67,10 @@ std::string ExpectedRoundTripWarning(const ModelTrack& model);
 // Whether a file starts with a UTF-16 byte-order mark, in either order.
 bool StartsWithUtf16Mark(std::string_view file);
 
+// Whether an AIW file is refused as UTF-16: it starts with a UTF-16 mark,
+// or its first 64 KiB hold "wp_" (in any case) in UTF-16 of either order.
+bool IsUtf16AiwFile(std::string_view file);
+
 // The text of a values file: after a UTF-8 mark, or decoded from UTF-16
 // when it starts with a UTF-16 mark; nothing when that UTF-16 is broken.
 std::optional<std::string> DecodedValuesText(std::string_view file);
@@ -74,8 +78,10 @@ std::optional<std::string> DecodedValuesText(std::string_view file);
 // The values the second usage accepts from a values file, converted by the C
 // library's strtod (the neutral locale) and rounded to float; nothing when
 // the file is refused: its text cannot be decoded or holds a NUL byte, a
-// value is too large for a float or has a decimal comma ("0,5"), or lines
-// that are not blank give not a single value.
+// value is too large for a float or has a decimal comma ("0,5") or a
+// carriage return and a digit after it ("0.7\r0.6"), or lines that are not
+// blank give not a single value. A text without a line feed has its lines
+// end at carriage returns.
 std::optional<std::vector<float>> AcceptedValues(std::string_view values_file);
 
 // First usage: `written` is what it wrote for the AIW file `aiw`, `err` what
@@ -94,7 +100,7 @@ std::string CheckTrackLaws(std::string_view aiw, const Track& track);
 
 // Second usage on `values` and `aiw_before`, which returned `status` and left
 // `aiw_after`. A values file that AcceptedValues refuses, and an AIW file
-// that starts with a UTF-16 mark, are refused with the AIW file unchanged.
+// that IsUtf16AiwFile, are refused with the AIW file unchanged.
 // Otherwise: the lines of the input without its galpha lines are the lines
 // of the output without its galpha lines; each galpha line of the output is
 // one inserted with the next value's exact text directly before a

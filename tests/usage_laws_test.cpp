@@ -59,6 +59,9 @@ TEST(UsageLawsTest, ModelsTheValuesOfAValuesFile) {
                    8),
        Values{1.0f}},
       {"1,x\n1.5e,5\n", Values{1.0f, 1.5f}},
+      {"0.5\r\r1\r", Values{0.5f, 1.0f}},
+      {"0.5\r x\n2\r\n", Values{0.5f, 2.0f}},
+      {"0.5\n0.7\r0.6\n", std::nullopt},
       {"words\n", std::nullopt},
       {std::string("0.5\n\0", 5), std::nullopt},
       {"0.5\n0,65\n", std::nullopt},
@@ -197,6 +200,9 @@ TEST(UsageLawsTest, WriteBackLawsCatchWrongRewrites) {
   const std::string utf16_aiw = "\xFF\xFE" + std::string(kAiw);
   EXPECT_EQ(CheckWriteBackLaws(values, utf16_aiw, Status::Refused("r"), utf16_aiw), "");
   EXPECT_NE(CheckWriteBackLaws(values, utf16_aiw, Status::Ok(), utf16_aiw), "");
+  const std::string unmarked = std::string("[\0W\0a\0y\0\r\0\n\0W\0P\0_\0", 18);
+  EXPECT_EQ(CheckWriteBackLaws(values, unmarked, Status::Refused("r"), unmarked), "");
+  EXPECT_NE(CheckWriteBackLaws(values, unmarked, Status::Ok(), unmarked), "");
 }
 
 }  // namespace

@@ -65,7 +65,10 @@ TEST(WindowsDeviceTest, PipeClosedInTheMiddleIsAWriteError) {
 }
 
 TEST(WindowsStandardOutputTest, PipeClosedInTheMiddleIsAWriteError) {
-  // The Windows counterpart of /dev/full: the reader of a pipe goes away.
+  // "vantrel.exe big.aiw | more", left early: the reader of standard output
+  // goes away. The tool ends at once, with the status of a write error and
+  // without a message, as SIGPIPE ends it on POSIX systems. A values file
+  // on a pipe is told as a write error instead (WindowsDeviceTest above).
   ScopedTempDir dir;
   std::string values;
   WriteFile(dir.File("track.aiw"), Track(20000, &values));
@@ -77,9 +80,9 @@ TEST(WindowsStandardOutputTest, PipeClosedInTheMiddleIsAWriteError) {
   options.stdout_path = pipe;
   RunResult result = RunVantrel(options);
   EXPECT_EQ(result.exit_status, 3);
-  EXPECT_EQ(result.err.rfind("vantrel: cannot write standard output: ", 0), 0u) << result.err;
-  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+  EXPECT_EQ(result.err, "");
   EXPECT_EQ(reader.Received(), values.substr(0, 1000));
+  EXPECT_EQ(dir.Names(), Names{"track.aiw"});
 }
 
 TEST(WindowsStandardOutputTest, LinesEndInCrLfOnAPipeAndInAFile) {

@@ -171,8 +171,8 @@ TEST(WindowsInterruptTest, CtrlBreakDuringAWriteBackRemovesTheTemporaryFile) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
-                               CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &process));
+  ASSERT_EQ(StartProcess(L"", command, false, CREATE_NEW_PROCESS_GROUP, L"", &startup, &process),
+            0u);
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!HasTemporary(dir) && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

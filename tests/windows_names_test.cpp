@@ -163,10 +163,21 @@ TEST(WindowsFileNameTest, EverySpellingOfTheAiwFileIsRefusedAsValuesPath) {
   ScopedTempDir dir;
   std::filesystem::create_directory(dir.path() / "sub");
   WriteFile(dir.File("track.aiw"), kSampleTrack);
-  // Windows names are case-blind and take "\\" as well; the spellings both
-  // systems take are the end-to-end tests'.
-  for (const std::string& values :
-       Names{"TRACK.AIW", "Track.Aiw", ".\\track.aiw", "sub\\..\\track.aiw"}) {
+  // Windows names are case-blind, take "\\" as well and drop a trailing
+  // point; the spellings both systems take are the end-to-end tests'. A name
+  // that ends in .aiw is refused for its extension, one that does not as the
+  // AIW file itself.
+  const std::string itself = "refusing to write the values over the AIW file: ";
+  const std::string aiw = "refusing to write values into an AIW file: ";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"TRACK.AIW", aiw + "'TRACK.AIW'"},
+      {"Track.Aiw", aiw + "'Track.Aiw'"},
+      {".\\track.aiw", aiw + "'.\\track.aiw'"},
+      {"sub\\..\\track.aiw", aiw + "'sub\\..\\track.aiw'"},
+      {"track.aiw.", itself + "'track.aiw.': it is the AIW file itself"},
+      {"TRACK.AIW.", itself + "'TRACK.AIW.': it is the AIW file itself"},
+  };
+  for (const auto& [values, message] : cases) {
     SCOPED_TRACE("values path " + values);
     RunOptions options;
     options.args = {"track.aiw", values};
@@ -174,9 +185,7 @@ TEST(WindowsFileNameTest, EverySpellingOfTheAiwFileIsRefusedAsValuesPath) {
     RunResult result = RunVantrel(options);
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.out, "");
-    std::string expected = "vantrel: refusing to write the values over the AIW file: '";
-    expected.append(values).append("': it is the AIW file itself\n");
-    EXPECT_EQ(result.err, expected);
+    EXPECT_EQ(result.err, "vantrel: " + message + "\n");
     EXPECT_EQ(ReadFile(dir.File("track.aiw")), kSampleTrack);
     EXPECT_EQ(dir.Names(), (Names{"sub", "track.aiw"}));
   }

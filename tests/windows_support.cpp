@@ -98,4 +98,22 @@ void PipeReader::Finish() {
   thread_.join();
 }
 
+unsigned long StartProcess(const std::wstring& application, std::wstring command_line, bool inherit,
+                           unsigned long flags, const std::wstring& folder, STARTUPINFOW* startup,
+                           PROCESS_INFORMATION* process) {
+  constexpr int kAttempts = 5;
+  DWORD failure = ERROR_SUCCESS;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    if (::CreateProcessW(application.empty() ? nullptr : application.c_str(), command_line.data(),
+                         nullptr, nullptr, inherit ? TRUE : FALSE, flags, nullptr,
+                         folder.empty() ? nullptr : folder.c_str(), startup, process)) {
+      return ERROR_SUCCESS;
+    }
+    failure = ::GetLastError();
+    if (failure != ERROR_INTERNAL_ERROR) break;
+    ::Sleep(static_cast<DWORD>(20 * attempt));
+  }
+  return failure;
+}
+
 }  // namespace vantrel::testing

@@ -12,9 +12,23 @@
 #include <thread>
 #include <vector>
 
+struct _STARTUPINFOW;
+struct _PROCESS_INFORMATION;
+
 namespace vantrel::testing {
 
 using Names = std::vector<std::string>;
+
+// CreateProcessW on `command_line` with the program `application` (or the
+// first word of the command line when empty), handles inherited when
+// `inherit`, in `folder` (this process's when empty). Wine, starting many
+// processes at once, now and then fails to start one with
+// ERROR_INTERNAL_ERROR before any of it has run (about one run in ten of
+// the tests in parallel): nothing was started, so that is tried again, a
+// few times. Returns 0, or the error of the last try.
+unsigned long StartProcess(const std::wstring& application, std::wstring command_line, bool inherit,
+                           unsigned long flags, const std::wstring& folder, _STARTUPINFOW* startup,
+                           _PROCESS_INFORMATION* process);
 
 // A track of `waypoints` racing-line waypoints; `*values` receives the
 // values file the first usage makes of it.

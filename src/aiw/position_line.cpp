@@ -1,8 +1,10 @@
 #include "aiw/position_line.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -114,6 +116,7 @@ bool ReadPositionNumbers(std::string_view line, Position* position) {
     const NumberParts parts = ReadNumber(line.substr(i));
     if (parts.length == 0) return false;
     if (!ToDouble(line.substr(i, parts.length), parts, coordinates[n])) return false;
+    if (std::fabs(*coordinates[n]) > std::numeric_limits<float>::max()) return false;
     i += parts.length;
   }
   return true;

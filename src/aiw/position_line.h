@@ -22,7 +22,8 @@ inline constexpr std::string_view kPositionKey = "wp_pos=(";
 // optional sign and digits with an optional fraction, or a fraction alone
 // (".5"), with an optional exponent ("e", "E", "d" or "D", an optional sign
 // and digits). Returns false when the line does not read so, or when a
-// number lies beyond the range of a double.
+// number lies beyond the range of a float, in which a track keeps its
+// positions: such a line is no position line.
 // Inline: the key is tried on every line of an AIW file.
 bool ReadPositionNumbers(std::string_view line, Position* position);
 inline bool ReadPositionLine(std::string_view line, Position* position) {

@@ -46,6 +46,11 @@ TEST(PositionLineTest, ReadsThreeNumbers) {
       {"wp_pos=(+,2,3)", std::nullopt},
       {"wp_pos=(- 1,2,3)", std::nullopt},
       {"wp_pos=(1;2;3)", std::nullopt},
+      // Beyond the range of a float, in any of the three.
+      {"wp_pos=(3.4028234e38,-3.4028234e38,0)", Position{3.4028234e38, -3.4028234e38, 0}},
+      {"wp_pos=(1e39,0,0)", std::nullopt},
+      {"wp_pos=(0,-3.5e38,0)", std::nullopt},
+      {"wp_pos=(0,0,1d40)", std::nullopt},
       {"wp_pos=(1,2,3e999)", std::nullopt},
       {"wp_pos = (1,2,3)", std::nullopt},
       {" wp_pos=(1,2,3)", std::nullopt},

@@ -93,6 +93,11 @@ TEST(ValueNumberTest, TakesTheLongestNumberPrefix) {
        110, 0.0f},
       {"7.0064923216240854e-46", 22, 0.0f},
       {"7.00649232162409e-46", 20, std::numeric_limits<float>::denorm_min()},
+      // Read as the nearest double, then rounded to the nearest float: the
+      // nearest double is the half-way point between two floats and ties to
+      // the even one below, written 0.5000, though the decimal lies above
+      // the half-way point and its nearest float would be written 0.5001.
+      {"0.500049978494644165039062500000000001", 38, 0x1.00068cp-1f},
   };
   for (const NumberCase& c : cases) {
     EXPECT_EQ(ValueNumberLength(c.text), c.length) << "text '" << c.text << "'";

@@ -2,16 +2,13 @@
 #define VANTREL_COMMAND_LINE_RUN_COMMAND_LINE_H_
 
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "command_line/command.h"
 #include "env/env.h"
 #include "env/status.h"
 
 namespace vantrel {
-
-// The usage text, with "\n" line ends (written as CR LF).
-extern const std::string_view kUsageText;
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;
@@ -20,17 +17,13 @@ inline constexpr int kExitNoUsage = 2;
 // A read, write or sync failed in the middle of a file, or memory ran out.
 inline constexpr int kExitIoFailed = 3;
 
-// The lower-cased text after the last "." of `path` (directory parts
-// included), or "" when it has none.
-std::string GetFileExtension(std::string_view path);
+// Runs the usage or view that `command` selects (kExtract to kEdit); a
+// command the command line answers itself runs nothing.
+Status RunCommandLine(const Command& command, Env& env);
 
-// Chooses the usage from the arguments (args[0] is the program and is never
-// looked at) and runs it: the first usage when the first argument's
-// extension is "aiw", else the second usage when the second argument's is.
-Status RunCommandLine(const std::vector<std::string>& args, Env& env);
-
-// The whole run of the tool: help and version, the chosen usage, the usage
-// text and the error message where they are due. Returns the exit status.
+// The whole run of the tool: the command line parsed, its command run, and
+// the answer: the texts, the error message and the usage text where they
+// are due. Returns the exit status.
 int RunMain(const std::vector<std::string>& args, Env& env);
 
 }  // namespace vantrel

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "command_line/options.h"
+#include "command_line/usage_text.h"
 #include "fixtures.h"
 #include "memory_env.h"
 
@@ -15,26 +15,6 @@ namespace {
 using testing::CrLf;
 using testing::kExpectedUsage;
 using testing::MemoryEnv;
-
-TEST(GetFileExtensionTest, IsTheFoldedTextAfterTheLastPoint) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"track.aiw", "aiw"},
-      {"track.AIW", "aiw"},
-      {"Track.Aiw", "aiw"},
-      {"track.aiw.", ""},
-      {"track", ""},
-      {"", ""},
-      {".aiw", "aiw"},
-      {"track.aiw.bak", "bak"},
-      {"dir.aiw\\track", "aiw\\track"},
-      {"dir.aiw/track", "aiw/track"},
-      {"../tracks/monza.aiw", "aiw"},
-      {"a.b.c.AiW", "aiw"},
-  };
-  for (const auto& [path, extension] : cases) {
-    EXPECT_EQ(GetFileExtension(path), extension) << "path '" << path << "'";
-  }
-}
 
 // What a row of the selection table must leave behind; each row that runs a
 // usage shows which one ran by its output.
@@ -66,7 +46,7 @@ TEST(RunMainTest, SelectsTheUsageFromTheExtensions) {
       // "/?" is the help on Windows, and a path elsewhere.
       {{"/?"}, kWindows ? 0 : 2, kWindows ? help : usage, "", "", kWindows ? "" : "/?"},
       {{"track.AIW"}, 0, "0.25\r\n", "", "", ""},
-      {{"track.aiw", "values.aiw"}, 0, "", "values.aiw", "0.25\r\n", ""},
+      {{"track.aiw", "values.aiw"}, 1, "", "", "", "values.aiw"},
       {{"track.aiw", "values.txt", "extra"}, 0, "", "values.txt", "0.25\r\n", ""},
       {{"values.txt"}, 2, usage, "", "", "values.txt"},
       {{"values.txt", "notes.txt"}, 2, usage, "", "", "values.txt"},
@@ -103,6 +83,38 @@ TEST(RunMainTest, SelectsTheUsageFromTheExtensions) {
       EXPECT_EQ(env.files[c.written], c.content) << "args" << shown;
     }
   }
+}
+
+TEST(RunMainTest, RefusesToWriteValuesIntoAnAiwFile) {
+  // Written out, the values would replace the second track; the refusal
+  // comes before either file is opened.
+  for (const std::string other : {"Other.aiw", "OTHER.AIW", "dir/Other.Aiw"}) {
+    for (const bool exists : {true, false}) {
+      MemoryEnv env;
+      env.files["Track.aiw"] = testing::kTwoWaypointTrack;
+      if (exists) env.files[other] = testing::kSampleTrack;
+      const std::string shown = other + (exists ? " (existing)" : " (missing)");
+      EXPECT_EQ(RunMain({"vantrel", "Track.aiw", other}, env), kExitFileFailed) << shown;
+      EXPECT_EQ(env.out, "") << shown;
+      EXPECT_EQ(env.err, "vantrel: refusing to write values into an AIW file: '" + other + "'\n")
+          << shown;
+      EXPECT_EQ(env.files.size(), exists ? 2u : 1u) << shown;
+      EXPECT_EQ(env.files["Track.aiw"], testing::kTwoWaypointTrack) << shown;
+      if (exists) {
+        EXPECT_EQ(env.files[other], testing::kSampleTrack) << shown;
+      }
+    }
+  }
+}
+
+TEST(RunMainTest, HandsTheEditorItsFiles) {
+  // Whatever the page writer answers, it answers about the AIW file given.
+  MemoryEnv env;
+  env.files["values.txt"] = "0.5\r\n";
+  EXPECT_EQ(RunMain({"vantrel", "--edit", "values.txt", "missing.aiw"}, env), kExitFileFailed);
+  EXPECT_NE(env.err.find("'missing.aiw'"), std::string::npos) << env.err;
+  EXPECT_EQ(env.err.find('\n'), env.err.size() - 1) << "one line: " << env.err;
+  EXPECT_EQ(env.files.size(), 1u);
 }
 
 TEST(RunMainTest, PrintsTheUsageTextByteForByte) {

@@ -6,18 +6,15 @@
 #include <system_error>
 
 namespace vantrel {
-namespace {
 
 // The data of the file, without the times the final sync takes care of.
-int SyncData(int fd) {
+int BackgroundSync::SyncData(int fd) {
 #ifdef __linux__
   return ::fdatasync(fd);
 #else
   return ::fsync(fd);
 #endif
 }
-
-}  // namespace
 
 void BackgroundSync::Written(std::uint64_t total) {
   if (total - requested_ < every_) return;
@@ -52,6 +49,11 @@ int BackgroundSync::Stop() {
   return error_;
 }
 
+int BackgroundSync::Finish() {
+  if (int error = Stop(); error != 0) return error;
+  return ::fsync(fd_) == 0 ? 0 : errno;
+}
+
 void BackgroundSync::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
@@ -59,7 +61,7 @@ void BackgroundSync::Run() {
     if (!pending_) return;  // stopped, with every sync asked for done
     pending_ = false;
     lock.unlock();
-    const int error = SyncData(fd_) == 0 ? 0 : errno;
+    const int error = sync_data_(fd_) == 0 ? 0 : errno;
     lock.lock();
     if (error != 0 && error != EINTR && error_ == 0) error_ = error;
   }

@@ -45,6 +45,31 @@ TEST(BackgroundSyncTest, ReportsTheErrorOfAFailedSync) {
   EXPECT_EQ(sync.Stop(), EINVAL);
 }
 
+// A background sync that fails as a disk that lost the data would.
+int FailingSync(int) {
+  errno = EIO;
+  return -1;
+}
+
+TEST(BackgroundSyncTest, TheFinalSyncFailsAfterAFailedBackgroundSync) {
+  // The file itself syncs well at the end: only the background sync's
+  // error can tell that some of its data may be lost.
+  testing::ScopedTempDir dir;
+  const int fd = ::open(dir.File("file").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  struct Case {
+    BackgroundSync::SyncFunction background;
+    int error;
+  };
+  for (const Case& c : {Case{FailingSync, EIO}, Case{BackgroundSync::SyncData, 0}}) {
+    BackgroundSync sync(fd, 1000, c.background);
+    ASSERT_EQ(::write(fd, "x", 1), 1);
+    sync.Written(1000);
+    EXPECT_EQ(sync.Finish(), c.error) << (c.error == 0 ? "a good background sync" : "EIO");
+  }
+  ::close(fd);
+}
+
 TEST(BackgroundSyncTest, SyncsNothingAfterItIsStopped) {
   PipeFds pipe;
   BackgroundSync sync(pipe.write_end(), 1);

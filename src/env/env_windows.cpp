@@ -45,12 +45,23 @@ bool IsFolder(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-Status WriteAll(HANDLE handle, std::string_view data, const std::string& path) {
+// Ends the process at once when the reader of its standard output has gone.
+[[noreturn]] void EndForGoneReader();
+
+// Whether `error` says that the reading end of a pipe has been closed.
+bool IsClosedPipe(DWORD error) { return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE; }
+
+// Writes all of `data`. With `end_if_reader_gone`, a pipe whose reader has
+// gone ends the process (see EndForGoneReader).
+Status WriteAll(HANDLE handle, std::string_view data, const std::string& path,
+                bool end_if_reader_gone = false) {
   while (!data.empty()) {
     DWORD chunk = static_cast<DWORD>(std::min(data.size(), kMaxTransfer));
     DWORD written = 0;
     if (!::WriteFile(handle, data.data(), chunk, &written, nullptr)) {
-      return Failed(Code::kWriteFailed, path, ::GetLastError());
+      const DWORD error = ::GetLastError();
+      if (end_if_reader_gone && IsClosedPipe(error)) EndForGoneReader();
+      return Failed(Code::kWriteFailed, path, error);
     }
     if (written == 0) return Failed(Code::kWriteFailed, path, ERROR_WRITE_FAULT);
     data.remove_prefix(written);
@@ -120,6 +131,7 @@ class WindowsInputFile final : public InputFile {
 };
 
 // Standard output, or an existing device (NUL, CON, a pipe) written in place.
+// Standard output is not owned: its reader going away ends the process.
 class DirectOutputFile final : public OutputFile {
  public:
   DirectOutputFile(HANDLE handle, bool owned, std::string path)
@@ -128,7 +140,7 @@ class DirectOutputFile final : public OutputFile {
     if (owned_ && handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
   }
 
-  Status Write(std::string_view data) override { return WriteAll(handle_, data, path_); }
+  Status Write(std::string_view data) override { return WriteAll(handle_, data, path_, !owned_); }
 
   // Devices and pipes have nothing to sync.
   Status Sync() override { return Status::Ok(); }
@@ -196,6 +208,20 @@ BOOL WINAPI OnConsoleEvent(DWORD) {
   return TRUE;
 }
 
+// The exit status of a run whose output was cut short by a failed write.
+constexpr UINT kWriteFailedStatus = 3;
+
+// "vantrel.exe big.aiw | more", left early: as SIGPIPE ends a program on
+// POSIX systems, at once and without a message, since nobody is left to
+// read what follows. The status is that of any failed write: the output was
+// cut short. A temporary file being written goes too.
+void EndForGoneReader() {
+  ::AcquireSRWLockExclusive(&cleanup_lock);
+  if (!cleanup_path.empty()) ::DeleteFileW(cleanup_path.c_str());
+  ::TerminateProcess(::GetCurrentProcess(), kWriteFailedStatus);
+  ::ExitProcess(kWriteFailedStatus);  // not reached
+}
+
 class CleanupLock {
  public:
   CleanupLock() { ::AcquireSRWLockExclusive(&cleanup_lock); }
@@ -222,6 +248,10 @@ class WindowsFolder final : public Folder {
 
   Status GetFacts(const std::string& name, FileFacts* facts) override {
     return FactsOfPath(Full(name), Shown(name), facts);
+  }
+
+  Status GetOwnFacts(FileFacts* facts) override {
+    return FactsOfPath(prefix_.empty() ? std::wstring(L".") : prefix_, shown_path_, facts);
   }
 
   Status CheckWritable(const std::string& name) override;
@@ -395,7 +425,8 @@ class WindowsEnv final : public Env {
     const std::wstring real = RealPath(SystemPath(path));
     std::wstring::size_type separator = real.find_last_of(L"\\\\/");
     std::wstring prefix = separator == std::wstring::npos ? L"" : real.substr(0, separator + 1);
-    *name = Narrow(real.substr(prefix.size()));
+    // The name as stored, not as typed: the replacement then keeps it.
+    *name = Narrow(StoredName(real));
     if (name->empty()) return Status::System(Code::kOpenFailed, path, FolderReason());
     if (!prefix.empty() && ::GetFileAttributesW(prefix.c_str()) == INVALID_FILE_ATTRIBUTES) {
       return Failed(Code::kCreateFailed, path, ::GetLastError());
@@ -409,15 +440,23 @@ class WindowsEnv final : public Env {
 
   OutputFile& StandardOutput() override { return stdout_; }
 
-  FileFacts StandardOutputFacts() override {
-    HANDLE handle = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return FileFacts();
-    return FactsOf(handle);
-  }
+  FileFacts StandardOutputFacts() override { return FactsOfStandard(STD_OUTPUT_HANDLE); }
+  FileFacts StandardErrorFacts() override { return FactsOfStandard(STD_ERROR_HANDLE); }
+
+  // Windows has no sticky folders: whom a file belongs to never keeps a
+  // user from renaming over it.
+  std::uint32_t UserId() override { return 0; }
+  bool IsPrivileged() override { return false; }
 
   void WriteStandardError(std::string_view text) override;
 
  private:
+  static FileFacts FactsOfStandard(DWORD which) {
+    HANDLE handle = ::GetStdHandle(which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return FileFacts();
+    return FactsOf(handle);
+  }
+
   DirectOutputFile stdout_;
 };
 

@@ -1,38 +1,21 @@
 #include "env/shown_text.h"
 
+#include "env/utf8.h"
+
 namespace vantrel {
 namespace {
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 // The length of the valid UTF-8 character at the start of `text`, or 0 when
-// its first byte does not begin one (overlong forms, surrogates and values
-// past U+10FFFF are not valid).
+// its first byte does not begin one.
 std::size_t CharacterLength(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;  // the range of the second byte
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!IsContinuation(byte(i))) return 0;
-  }
-  return length;
+  char32_t code = 0;
+  return DecodeUtf8(text, &code);
+}
+
+// Control characters: C0 but tab, DEL, and C1 (U+0080 to U+009F), whose
+// U+009B many terminals take as the start of an escape sequence.
+bool IsControl(char32_t code) {
+  return (code < 0x20 && code != '\t') || (code >= 0x7F && code <= 0x9F);
 }
 
 void AppendEscaped(unsigned char byte, std::string* out) {
@@ -49,11 +32,13 @@ std::string ShownText(std::string_view text) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    const std::size_t length = CharacterLength(text.substr(i));
-    if (length == 0 || byte == 0x7F || (byte < 0x20 && byte != '\t')) {
-      AppendEscaped(byte, &out);
-      ++i;
+    char32_t code = 0;
+    const std::size_t length = DecodeUtf8(text.substr(i), &code);
+    if (length == 0 || IsControl(code)) {
+      // Each byte of a control character is shown, as is a byte that is
+      // no character.
+      const std::size_t end = i + (length == 0 ? 1 : length);
+      for (; i < end; ++i) AppendEscaped(static_cast<unsigned char>(text[i]), &out);
       continue;
     }
     out.append(text.substr(i, length));

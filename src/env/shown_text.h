@@ -14,8 +14,9 @@ namespace vantrel {
 // The most bytes of a line that a message quotes.
 inline constexpr std::size_t kShownLineLimit = 60;
 
-// `text` with every byte below 0x20 but tab, 0x7F, and every byte that is
-// not part of a valid UTF-8 character written as "\xNN" (upper-case hex
+// `text` with the bytes of every control character (below 0x20 but tab,
+// 0x7F, and U+0080 to U+009F, "\xC2\x80" to "\xC2\x9F") and every byte that
+// is not part of a valid UTF-8 character written as "\xNN" (upper-case hex
 // digits); everything else is kept.
 std::string ShownText(std::string_view text);
 

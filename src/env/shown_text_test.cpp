@@ -38,7 +38,12 @@ TEST(ShownTextTest, EscapesControlBytesAndInvalidUtf8) {
       {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // past U+10FFFF
       {"\xF5\x80", "\\xF5\\x80"},
       {"\x80 stray", "\\x80 stray"},
-      {"\xC2\x85", "\xC2\x85"},  // a C1 control, valid UTF-8
+      // C1 controls: U+009B starts an escape sequence on many terminals.
+      {"\xC2\x9B"
+       "2J",
+       "\\xC2\\x9B2J"},
+      {"\xC2\x80\xC2\x85\xC2\x9F", "\\xC2\\x80\\xC2\\x85\\xC2\\x9F"},
+      {"\xC2\xA0nbsp \xC2\x7F", "\xC2\xA0nbsp \\xC2\\x7F"},
   };
   for (const ShownCase& c : cases) {
     EXPECT_EQ(ShownText(c.text), c.shown) << "text '" << c.shown << "'";

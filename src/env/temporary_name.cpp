@@ -1,16 +1,16 @@
 #include "env/temporary_name.h"
 
+#include "env/utf8.h"
+
 namespace vantrel {
 namespace {
 
 constexpr std::string_view kInfix = ".vantrel-tmp-";
 constexpr std::size_t kRandomLength = 6;
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+}  // namespace
 
-// The longest start of `stem` that is at most `limit` units long and ends
-// at the end of a UTF-8 character.
-std::string_view CutStem(std::string_view stem, std::size_t limit, NameUnits units) {
+std::string_view CutName(std::string_view stem, std::size_t limit, NameUnits units) {
   std::size_t used = 0;
   std::size_t end = 0;
   while (end < stem.size()) {
@@ -27,11 +27,9 @@ std::string_view CutStem(std::string_view stem, std::size_t limit, NameUnits uni
   return stem.substr(0, end);
 }
 
-}  // namespace
-
 std::string TemporaryName(std::string_view stem, std::uint64_t random, NameUnits units) {
   static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string name(CutStem(stem, kMaxNameLength - kInfix.size() - kRandomLength, units));
+  std::string name(CutName(stem, kMaxNameLength - kInfix.size() - kRandomLength, units));
   name.append(kInfix);
   for (std::size_t i = 0; i < kRandomLength; ++i) {
     name.push_back(kDigits[random % 36]);

@@ -17,6 +17,17 @@ inline constexpr std::size_t kMaxNameLength = 255;
 // What a name's length is counted in.
 enum class NameUnits { kBytes, kUtf16 };
 
+// What this system counts a name's length in.
+#ifdef _WIN32
+inline constexpr NameUnits kSystemNameUnits = NameUnits::kUtf16;
+#else
+inline constexpr NameUnits kSystemNameUnits = NameUnits::kBytes;
+#endif
+
+// The longest start of `name` that is at most `limit` units long and ends
+// at the end of a UTF-8 character.
+std::string_view CutName(std::string_view name, std::size_t limit, NameUnits units);
+
 // "<stem>.vantrel-tmp-XXXXXX", the six letters or digits drawn from
 // `random`. A stem too long for the name to fit in kMaxNameLength is cut
 // short, never inside a UTF-8 character.

@@ -62,4 +62,20 @@ std::wstring SystemPath(std::string_view path) {
   return ChooseSystemPath(wide, full);
 }
 
+std::wstring StoredName(const std::wstring& path) {
+  std::wstring::size_type separator = path.find_last_of(L"\\/");
+  std::wstring typed = separator == std::wstring::npos ? path : path.substr(separator + 1);
+  // A wildcard would let the search find another file.
+  if (typed.empty() || typed.find_first_of(L"*?") != std::wstring::npos ||
+      IsDeviceNamespace(path)) {
+    return typed;
+  }
+  WIN32_FIND_DATAW entry;
+  HANDLE search =
+      ::FindFirstFileExW(path.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return typed;
+  ::FindClose(search);
+  return entry.cFileName;
+}
+
 }  // namespace vantrel

@@ -30,6 +30,14 @@ std::wstring SystemPath(std::string_view path);
 // as GetFullPathNameW gives it, is `full`.
 std::wstring ChooseSystemPath(const std::wstring& typed, const std::wstring& full);
 
+// The last part of `path` as its folder stores it: the file's long name in
+// the case it was made with, however `path` spells it (another case, an 8.3
+// alias such as TRACK~1.AIW). A file put in place by a rename gets this name,
+// so that the folder keeps showing the name it showed. The last part of
+// `path` as it is when no file has it (a file yet to be made), when it holds
+// a wildcard, or when `path` is in the device namespace.
+std::wstring StoredName(const std::wstring& path);
+
 }  // namespace vantrel
 
 #endif  // VANTREL_ENV_WINDOWS_PATH_H_

@@ -1,12 +1,60 @@
 #include "env/windows_path.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "scoped_temp_dir.h"
+
 namespace vantrel {
 namespace {
+
+TEST(StoredNameTest, IsTheNameTheFolderHoldsHoweverItIsSpelt) {
+  testing::ScopedTempDir dir;
+  testing::WriteFile(dir.File("Track.aiw"), "");
+  testing::WriteFile(dir.File("Harbour Night Race.aiw"), "");
+  std::filesystem::create_directory(dir.path() / "Tracks");
+  testing::WriteFile(dir.File("Tracks/Dune.aiw"), "");
+  const std::string folder = dir.File("");
+  // The 8.3 alias of the long name, where the file system makes one.
+  std::wstring alias(MAX_PATH, L'\0');
+  alias.resize(::GetShortPathNameW(Wide(dir.File("Harbour Night Race.aiw")).c_str(), alias.data(),
+                                   MAX_PATH));
+  alias.erase(0, alias.find_last_of(L"\\/") + 1);
+  if (alias == L"Harbour Night Race.aiw") alias.clear();
+  struct Case {
+    std::wstring path;  // in the scratch folder, or long form where it starts with "\\?\"
+    std::wstring stored;
+  };
+  const std::vector<Case> cases = {
+      {L"Track.aiw", L"Track.aiw"},
+      {L"TRACK.AIW", L"Track.aiw"},
+      {L"track.aiw", L"Track.aiw"},
+      {L"HARBOUR NIGHT RACE.AIW", L"Harbour Night Race.aiw"},
+      {alias, L"Harbour Night Race.aiw"},
+      // Only the last part is the file's name; the folders are left as typed.
+      {L"TRACKS\\DUNE.AIW", L"Dune.aiw"},
+      {L"tracks/dune.aiw", L"Dune.aiw"},
+      {L"\\\\?\\" + Wide(folder) + L"TRACK.AIW", L"Track.aiw"},
+      // No such file: the name as typed, for a file yet to be made.
+      {L"Values.TXT", L"Values.TXT"},
+      {L"MISSING\\Track.aiw", L"Track.aiw"},
+      // A wildcard is no name to search for.
+      {L"Tr?ck.aiw", L"Tr?ck.aiw"},
+      {L"*.aiw", L"*.aiw"},
+  };
+  for (const Case& c : cases) {
+    if (c.path.empty()) continue;  // no 8.3 alias here
+    std::wstring path = c.path.rfind(L"\\\\?\\", 0) == 0 ? c.path : Wide(folder) + c.path;
+    if (path.rfind(L"\\\\?\\", 0) == 0) std::replace(path.begin(), path.end(), L'/', L'\\');
+    EXPECT_EQ(Narrow(StoredName(path)), Narrow(c.stored)) << Narrow(path);
+  }
+}
 
 TEST(IsDeviceNamespaceTest, TellsDevicesFromFilesOnADrive) {
   const std::vector<std::pair<std::string, bool>> cases = {

@@ -6,7 +6,9 @@
 #include "plot/plot_model.h"
 #include "plot/svg_document.h"
 #include "text/line_writer.h"
+#include "usages/default_output_path.h"
 #include "usages/extract_galpha.h"
+#include "usages/file_message.h"
 #include "usages/message_line.h"
 #include "usages/usage_files.h"
 #include "usages/values_file.h"
@@ -39,25 +41,21 @@ Status WritePicture(Env& env, const PlotModel& model, const std::string& path) {
 
 }  // namespace
 
-std::string DefaultPicturePath(const std::string& aiw_path) {
-  constexpr std::string::size_type kExtension = 4;  // ".aiw"
-  return aiw_path.substr(0, aiw_path.size() - std::min(aiw_path.size(), kExtension)) +
-         ".galpha.svg";
-}
-
 Status PlotGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
                   const std::string& picture_path) {
   ValuesFile values;
   Status status;
   if (values_path != nullptr) {
-    status = ReadValuesFile(env, *values_path, &values);
+    status = CheckStandardStreamsAreNot(env, *values_path);
+    if (status.ok()) status = ReadValuesFile(env, *values_path, &values);
     if (!status.ok()) return status;
   }
   Track track;
   status = ReadAiwTrack(env, aiw_path, &track);
   if (!status.ok()) return status;
-  const std::string picture = picture_path.empty() ? DefaultPicturePath(aiw_path) : picture_path;
-  status = RefuseIfSame(env, picture, aiw_path);
+  std::string picture = picture_path;
+  if (picture.empty()) status = DefaultOutputPath(aiw_path, kPictureSuffix, "picture", &picture);
+  if (status.ok()) status = RefuseIfSame(env, picture, aiw_path);
   if (status.ok() && values_path != nullptr) status = RefuseIfSame(env, picture, *values_path);
   if (!status.ok()) return status;
 
@@ -70,9 +68,11 @@ Status PlotGalpha(Env& env, const std::string* values_path, const std::string& a
   // What the first usage warns of, for the values the picture shows.
   if (values_path == nullptr && gaps.count > 0) WriteMessageLine(env, RoundTripWarning(gaps));
   if (!picture_path.empty()) return status;
+  // With standard output closed there is no one to tell.
+  if (!env.StandardOutputFacts().exists()) return status;
   LineWriter out(env.StandardOutput());
   out.WriteLine(picture);
-  return out.Flush().Described("cannot write");
+  return Told(out.Flush(), "cannot write");
 }
 
 }  // namespace vantrel

@@ -2,24 +2,27 @@
 #define VANTREL_PLOT_PLOT_GALPHA_H_
 
 #include <string>
+#include <string_view>
 
 #include "env/env.h"
 #include "env/status.h"
 
 namespace vantrel {
 
-// Where the picture of `aiw_path` goes when none is named: beside it, its
-// ".aiw" replaced by ".galpha.svg".
-std::string DefaultPicturePath(const std::string& aiw_path);
+// The picture of an AIW file goes beside it when none is named, its ".aiw"
+// replaced by this.
+inline constexpr std::string_view kPictureSuffix = ".galpha.svg";
 
 // Draws the groove of the racing line as an SVG picture: of the AIW file as
 // it is or, with `values_path`, as writing that values file would make it
 // (read with every rule and refusal of the write-back). The picture replaces
-// `picture_path` as a values file would, or goes to DefaultPicturePath(),
-// whose path is then printed. A picture path that names the AIW file or the
-// values file is refused. No other file is created or changed. Without a
-// values file, the first usage's warning about racing-line waypoints
-// without a value a write-back would read is given as well.
+// `picture_path` as a values file would, or goes to the default path
+// (DefaultOutputPath() with kPictureSuffix), which is then printed when
+// standard output was not closed at the start. A picture path that names
+// the AIW file or the values file is refused. No other file is created or
+// changed. Without a values file, the first usage's warning about
+// racing-line waypoints without a value a write-back would read is given
+// as well.
 Status PlotGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
                   const std::string& picture_path);
 

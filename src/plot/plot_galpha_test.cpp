@@ -38,14 +38,6 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 }
 
 TEST(PlotGalphaTest, PutsThePictureBesideTheAiwFile) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"track.aiw", "track.galpha.svg"},
-      {"C:\\Tracks\\Monza.AIW", "C:\\Tracks\\Monza.galpha.svg"},
-      {"../a.b/x.Aiw", "../a.b/x.galpha.svg"},
-      {".aiw", ".galpha.svg"},
-  };
-  for (const auto& [aiw, picture] : cases) EXPECT_EQ(DefaultPicturePath(aiw), picture) << aiw;
-
   MemoryEnv env;
   env.files["track.aiw"] = Track({Waypoint(0, 0, "0.5"), Waypoint(10, 0, "0.5")});
   ASSERT_TRUE(PlotGalpha(env, nullptr, "track.aiw", "").ok());
@@ -110,6 +102,62 @@ TEST(PlotGalphaTest, ShowsTheValuesAWriteBackWouldGive) {
             "vantrel: 1 racing-line waypoint has no value a write-back would read (the first is "
             "racing-line waypoint 3, AIW line 12): written back, the later values would move to "
             "earlier waypoints\n");
+}
+
+// A value text that reads as no value number is drawn as no value, with
+// the text (folded, as the first usage reads it) in its tooltips.
+TEST(PlotGalphaTest, ShowsAValueTextThatIsNoValueNumber) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"-0.5", "'-0.5'"}, {"abc", "'abc'"},           {"1e39", "'1e39'"},  // beyond a float
+      {"ABC", "'abc'"},   {"<&>", "'&lt;&amp;&gt;'"},
+  };
+  for (const auto& [text, shown] : cases) {
+    MemoryEnv env;
+    env.files["t.aiw"] =
+        Track({Waypoint(0, 0, "0.5"), Waypoint(10, 0, text), Waypoint(10, 10, "0.5")});
+    ASSERT_TRUE(PlotGalpha(env, nullptr, "t.aiw", "p.svg").ok()) << text;
+    const std::string& svg = env.files["p.svg"];
+    EXPECT_NE(
+        svg.find("stroke-dasharray=\"5 4\"><title>line 2: " + shown + " (no value number)</title>"),
+        std::string::npos)
+        << text;
+    EXPECT_EQ(svg.find("inf"), std::string::npos) << text;
+
+    env.files["v.txt"] = CrLf({"0.5", "0.25", "0.5"});
+    const std::string v = "v.txt";
+    ASSERT_TRUE(PlotGalpha(env, &v, "t.aiw", "p.svg").ok()) << text;
+    const std::string& with_values = env.files["p.svg"];
+    EXPECT_NE(
+        with_values.find("<title>line 2: 0.2500 (now " + shown + ", no value number)</title>"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(with_values.find("<title>line 2: " + shown + " (no value number) -> 0.2500</title>"),
+              std::string::npos)
+        << text;
+  }
+}
+
+// A position beyond the range of a float is no position.
+TEST(PlotGalphaTest, DrawsAPositionBeyondAFloatAsNone) {
+  const auto track = [](const std::string& position) {
+    std::vector<std::string> far = {"[Waypoint]", position, "wp_galpha=(0.5)",
+                                    "wp_ptrs=(0,0,-1,0)"};
+    if (position.empty()) far.erase(far.begin() + 1);
+    return Track({Waypoint(0, 0, "0.5"), far, Waypoint(10, 10, "0.25"), Waypoint(0, 10, "0.5")});
+  };
+  MemoryEnv env;
+  env.files["none.aiw"] = track("");
+  ASSERT_TRUE(PlotGalpha(env, nullptr, "none.aiw", "none.svg").ok());
+  for (const char* position :
+       {"wp_pos=(1e39,1.5,0)", "wp_pos=(0,1.5,-4e38)", "wp_pos=(0,1e39,0)"}) {
+    env.files["t.aiw"] = track(position);
+    ASSERT_TRUE(PlotGalpha(env, nullptr, "t.aiw", "t.svg").ok()) << position;
+    std::string expected = env.files["none.svg"];
+    for (std::size_t at; (at = expected.find("none.aiw")) != std::string::npos;) {
+      expected.replace(at, 8, "t.aiw");
+    }
+    EXPECT_EQ(env.files["t.svg"], expected) << position;
+  }
 }
 
 TEST(PlotGalphaTest, DrawsNeighboursOfEqualValueAsOneStretch) {

@@ -1,9 +1,35 @@
 #include "plot/plot_model.h"
 
+#include <algorithm>
+
+#include "aiw/stored_value.h"
 #include "aiw/value_text.h"
-#include "usages/dry_run.h"
+#include "plot/label_steps.h"
 
 namespace vantrel {
+namespace {
+
+void MarkLabelled(std::vector<PlotWaypoint>* racing) {
+  std::size_t numbered = 0;
+  for (const PlotWaypoint& w : *racing) {
+    if (w.line != 0) ++numbered;
+  }
+  const std::size_t step = LabelStep(numbered);
+  std::size_t ordinal = 0;
+  for (PlotWaypoint& w : *racing) {
+    if (w.line != 0) w.labelled = IsLabelled(ordinal++, step);
+  }
+}
+
+}  // namespace
+
+std::string_view PlotModel::OldText(std::size_t i) const {
+  if (!racing[i].old_is_text) return {};
+  const auto text = std::lower_bound(old_texts.begin(), old_texts.end(), i,
+                                     [](const std::pair<std::size_t, std::string>& t,
+                                        std::size_t index) { return t.first < index; });
+  return text->second;
+}
 
 std::string BaseName(const std::string& path) {
   const std::string::size_type slash = path.find_last_of("/\\");
@@ -13,6 +39,7 @@ std::string BaseName(const std::string& path) {
 PlotModel BuildPlotModel(const Track& track, const ValuesFile* values, const std::string& aiw_path,
                          const std::string& values_path) {
   PlotModel model;
+  model.with_values = values != nullptr;
   model.aiw_name = BaseName(aiw_path);
   if (values != nullptr) model.values_name = BaseName(values_path);
   if (values != nullptr && model.values_name.empty()) model.values_name = values_path;
@@ -28,8 +55,10 @@ PlotModel BuildPlotModel(const Track& track, const ValuesFile* values, const std
     p.x = w.x;
     p.z = w.z;
     p.has_position = w.has_position;
-    p.has_old = w.value_is_number;
+    p.has_old = HoldsValueNumber(w);
     p.old_value = w.value;
+    p.old_is_text = w.has_value && !p.has_old;
+    if (p.old_is_text) model.old_texts.emplace_back(i, track.Text(w));
     if (w.has_value) ++written;
     if (values == nullptr) {
       p.line = w.has_value ? written : 0;
@@ -42,6 +71,7 @@ PlotModel BuildPlotModel(const Track& track, const ValuesFile* values, const std
     }
     model.racing.push_back(p);
   }
+  MarkLabelled(&model.racing);
   return model;
 }
 

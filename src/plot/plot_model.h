@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "aiw/track.h"
@@ -19,8 +21,11 @@ struct PlotWaypoint {
   float new_value = 0;  // the values file's, when there is one
   bool has_position = false;
   bool has_old = false;
+  // The AIW file holds a value text that reads as no value number: "-0.5".
+  bool old_is_text = false;
   bool has_new = false;
-  bool changed = false;  // the write-back would write another value text
+  bool changed = false;   // the write-back would write another value text
+  bool labelled = false;  // has a "line n" label, on the map and under the profile
 };
 
 // What the picture shows: the AIW file as it is or, with a values file, as
@@ -29,23 +34,30 @@ struct PlotModel {
   std::string aiw_name;     // the AIW file's name without its folders
   std::string values_name;  // the same of the values file, "" for none
   std::vector<PlotWaypoint> racing;
+  // The value texts of the waypoints whose `old_is_text`, by index into
+  // `racing`, in order.
+  std::vector<std::pair<std::size_t, std::string>> old_texts;
   std::vector<OtherPoint> others;
   std::uint64_t values = 0;  // values of the values file, or held by the AIW file
   std::uint64_t other_waypoints = 0;
   std::uint64_t changed = 0;
   bool has_positions = false;
+  bool with_values = false;  // drawn with the values of a values file
 
-  bool with_values() const { return !values_name.empty(); }
   // The value the groove shows: the new one with a values file.
-  bool HasShown(const PlotWaypoint& w) const { return with_values() ? w.has_new : w.has_old; }
-  float Shown(const PlotWaypoint& w) const { return with_values() ? w.new_value : w.old_value; }
+  bool HasShown(const PlotWaypoint& w) const { return with_values ? w.has_new : w.has_old; }
+  float Shown(const PlotWaypoint& w) const { return with_values ? w.new_value : w.old_value; }
+  // The value text of racing-line waypoint `i` when it is no value number,
+  // else "".
+  std::string_view OldText(std::size_t i) const;
 };
 
 // The name of the file at `path`, without its folders ("/" or "\").
 std::string BaseName(const std::string& path);
 
 // With `values`, a waypoint's line is the values-file line of the value it
-// gets; without, the line on which the first usage writes its value.
+// gets; without, the line on which the first usage writes its value. The
+// numbered waypoints are labelled at the steps LabelStep() gives.
 PlotModel BuildPlotModel(const Track& track, const ValuesFile* values, const std::string& aiw_path,
                          const std::string& values_path);
 

@@ -12,6 +12,7 @@ Stretch StartStretch(const StretchValue& v, std::size_t index) {
   s.low = s.high = v.value;
   s.mean = v.value;
   s.first_line = s.last_line = v.line;
+  s.text = v.text;
   return s;
 }
 
@@ -29,6 +30,8 @@ void Join(const Stretch& next, std::size_t weight, std::size_t next_weight, Stre
     s->high = next.high;
     s->mean = next.mean;
     s->has_value = true;
+  } else if (!s->has_value && next.text != s->text) {
+    s->text = {};
   }
   if (s->first_line == 0) s->first_line = next.first_line;
   if (next.last_line != 0) s->last_line = next.last_line;
@@ -38,7 +41,8 @@ void Join(const Stretch& next, std::size_t weight, std::size_t next_weight, Stre
 }  // namespace
 
 bool SameValue(const StretchValue& a, const StretchValue& b) {
-  return a.has_value == b.has_value && (!a.has_value || a.value == b.value);
+  if (a.has_value != b.has_value) return false;
+  return a.has_value ? a.value == b.value : a.text == b.text;
 }
 
 StretchMerger::StretchMerger(std::size_t runs, std::size_t limit)
@@ -70,21 +74,6 @@ bool StretchMerger::Finish(Stretch* done) {
   *done = current_;
   runs_in_current_ = 0;
   return true;
-}
-
-std::vector<Stretch> MergeStretches(const std::vector<StretchValue>& values, std::size_t limit) {
-  std::size_t runs = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i == 0 || !SameValue(values[i - 1], values[i])) ++runs;
-  }
-  StretchMerger merger(runs, limit);
-  std::vector<Stretch> stretches;
-  Stretch done;
-  for (const StretchValue& value : values) {
-    if (merger.Add(value, &done)) stretches.push_back(done);
-  }
-  if (merger.Finish(&done)) stretches.push_back(done);
-  return stretches;
 }
 
 }  // namespace vantrel

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <string_view>
 
 namespace vantrel {
 
@@ -13,6 +13,9 @@ struct StretchValue {
   bool has_value = false;
   float value = 0;
   std::uint64_t line = 0;  // its "line n", 0 for none
+  // Without a value, the value text it holds that reads as no value
+  // number, or "".
+  std::string_view text;
 };
 
 // Neighbouring stretches drawn as one element: drawn waypoints `first` to
@@ -26,9 +29,13 @@ struct Stretch {
   double mean = 0;               // their mean, which the groove shows
   std::uint64_t first_line = 0;  // the range of its line numbers, 0 for none
   std::uint64_t last_line = 0;
+  // Without a value, the text its waypoints share ("" when none or when
+  // they differ).
+  std::string_view text;
 };
 
-// Whether two neighbours are drawn as one: equal values, or both none.
+// Whether two neighbours are drawn as one: equal values, or both none with
+// the same text.
 bool SameValue(const StretchValue& a, const StretchValue& b);
 
 // Joins the stretches of neighbours of equal value, taking the values one
@@ -54,12 +61,6 @@ class StretchMerger {
   StretchValue last_;
   Stretch current_;
 };
-
-// StretchMerger over a whole list.
-// Joins neighbours of equal value (or both without one) into one stretch.
-// When more than `limit` stretches remain, joins them further in groups of
-// neighbours, as few to a group as keep the count within `limit`.
-std::vector<Stretch> MergeStretches(const std::vector<StretchValue>& values, std::size_t limit);
 
 }  // namespace vantrel
 

@@ -8,10 +8,29 @@
 namespace vantrel {
 namespace {
 
-StretchValue V(float value, std::uint64_t line) { return StretchValue{true, value, line}; }
-StretchValue None(std::uint64_t line = 0) { return StretchValue{false, 0, line}; }
+// The stretches a StretchMerger makes of `values`.
+std::vector<Stretch> MergeStretches(const std::vector<StretchValue>& values, std::size_t limit) {
+  std::size_t runs = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i == 0 || !SameValue(values[i - 1], values[i])) ++runs;
+  }
+  StretchMerger merger(runs, limit);
+  std::vector<Stretch> stretches;
+  Stretch done;
+  for (const StretchValue& value : values) {
+    if (merger.Add(value, &done)) stretches.push_back(done);
+  }
+  if (merger.Finish(&done)) stretches.push_back(done);
+  return stretches;
+}
 
-// "first-last:low-high:lines" for each stretch, "-" for no value.
+StretchValue V(float value, std::uint64_t line) { return StretchValue{true, value, line, {}}; }
+StretchValue None(std::uint64_t line = 0, std::string_view text = {}) {
+  return StretchValue{false, 0, line, text};
+}
+
+// "first-last:low-high:lines" for each stretch, "-" and its text for no
+// value.
 std::string Show(const std::vector<Stretch>& stretches) {
   std::string shown;
   for (const Stretch& s : stretches) {
@@ -20,7 +39,7 @@ std::string Show(const std::vector<Stretch>& stretches) {
     if (s.has_value) {
       shown.append(std::to_string(s.low)).append("-").append(std::to_string(s.high));
     } else {
-      shown.append("-");
+      shown.append("-").append(s.text);
     }
     shown.append(":").append(std::to_string(s.first_line)).append("-");
     shown.append(std::to_string(s.last_line)).append(" ");
@@ -28,7 +47,7 @@ std::string Show(const std::vector<Stretch>& stretches) {
   return shown;
 }
 
-TEST(MergeStretchesTest, JoinsNeighboursOfEqualValue) {
+TEST(StretchMergerTest, JoinsNeighboursOfEqualValue) {
   const std::vector<std::pair<std::vector<StretchValue>, std::string>> cases = {
       {{}, ""},
       {{V(0.5f, 1)}, "0-0:0.500000-0.500000:1-1 "},
@@ -37,13 +56,25 @@ TEST(MergeStretchesTest, JoinsNeighboursOfEqualValue) {
       {{None(), None(), V(0.5f, 3), None(4)}, "0-1:-:0-0 2-2:0.500000-0.500000:3-3 3-3:-:4-4 "},
       // Equal in value, not merely in text: 0.75 is 0.7500.
       {{V(0.75f, 1), V(0.7500f, 5)}, "0-1:0.750000-0.750000:1-5 "},
+      // Without a value, neighbours join when they hold the same text.
+      {{None(1, "-0.5"), None(2, "-0.5"), None(3, "abc"), None(4), None()},
+       "0-1:--0.5:1-2 2-2:-abc:3-3 3-4:-:4-4 "},
   };
   for (const auto& [values, expected] : cases) {
     EXPECT_EQ(Show(MergeStretches(values, 100)), expected) << "expected " << expected;
   }
+  // Joined in groups, stretches without a value keep a text they share.
+  const std::vector<std::pair<std::vector<StretchValue>, std::string>> grouped = {
+      {{None(1, "abc"), None(2, "-0.5")}, "0-1:-:1-2 "},
+      {{None(1, "abc"), None(2), None(3, "abc")}, "0-2:-:1-3 "},
+      {{None(1, "abc"), V(0.5f, 2)}, "0-1:0.500000-0.500000:1-2 "},
+  };
+  for (const auto& [values, expected] : grouped) {
+    EXPECT_EQ(Show(MergeStretches(values, 1)), expected) << "expected " << expected;
+  }
 }
 
-TEST(MergeStretchesTest, GroupsNeighboursBeyondTheLimit) {
+TEST(StretchMergerTest, GroupsNeighboursBeyondTheLimit) {
   std::vector<StretchValue> values;
   for (std::uint64_t i = 0; i < 100001; ++i) {
     values.push_back(i % 7 == 3 ? None(i + 1) : V(static_cast<float>(i % 4) / 4, i + 1));

@@ -2,11 +2,8 @@
 #define VANTREL_PLOT_SVG_MAP_H_
 
 #include <cstddef>
-#include <string>
-#include <vector>
 
 #include "plot/plot_model.h"
-#include "plot/stretches.h"
 #include "text/line_writer.h"
 
 namespace vantrel {
@@ -38,10 +35,12 @@ struct MapFrame {
 // Fits every position of the model into `width` and at most `max_height`.
 MapFrame FitMap(const PlotModel& model, double left, double top, double width, double max_height);
 
-// Appends the tooltip of a stretch of the groove; `drawn` maps the
-// stretch's indices to the model's racing-line waypoints.
-void AppendStretchTitle(const PlotModel& model, const std::vector<std::size_t>& drawn,
-                        const Stretch& s, std::string* out);
+// Writes the legend of the map, in the band above it.
+void WriteMapLegend(LineWriter& out);
+
+// Writes, in place of the legend and the map, the note that the AIW file
+// has no positions.
+void WriteNoMapNote(const PlotModel& model, LineWriter& out);
 
 // Writes the map: the racing line as a ribbon with the groove over it,
 // the other paths, the start and the "line n" labels.

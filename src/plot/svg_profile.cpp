@@ -5,7 +5,6 @@
 #include <string>
 
 #include "aiw/value_text.h"
-#include "plot/label_steps.h"
 #include "plot/svg_text.h"
 
 namespace vantrel {
@@ -14,6 +13,7 @@ namespace {
 constexpr const char* kOldColour = "#2563eb";
 constexpr const char* kNewColour = "#ea580c";
 constexpr const char* kChangedColour = "#dc2626";
+constexpr const char* kAxisTextColour = "#4b5563";
 
 // The plotting area and its scales.
 struct Area {
@@ -36,7 +36,7 @@ struct Area {
 double TopValue(const PlotModel& model) {
   double top = 1;
   for (const PlotWaypoint& w : model.racing) {
-    if (w.has_old && std::isfinite(w.old_value)) top = std::max(top, double{w.old_value});
+    if (w.has_old) top = std::max(top, double{w.old_value});
     if (w.has_new) top = std::max(top, double{w.new_value});
   }
   return std::ceil(top * 4) / 4;
@@ -139,22 +139,22 @@ void WriteChanges(const PlotModel& model, const Area& area, LineWriter& out) {
     line.append("\" y2=\"");
     AppendNumber(area.bottom + 11, 1, &line);
     line.append("\"><title>line ").append(std::to_string(w.line)).append(": ");
-    line.append(w.has_old ? ValueText(w.old_value) : std::string("(none)"));
+    if (w.old_is_text) {
+      AppendQuoted(model.OldText(i), &line);
+      line.append(" (no value number)");
+    } else {
+      line.append(w.has_old ? ValueText(w.old_value) : std::string("(none)"));
+    }
     line.append(" -> ").append(ValueText(w.new_value)).append("</title></line>");
     out.WriteLine(line);
   }
   out.WriteLine("</g>");
 }
 
-std::string Number(double value, int decimals) {
-  std::string text;
-  AppendNumber(value, decimals, &text);
-  return text;
-}
-
 void WriteValueAxis(const Area& area, LineWriter& out) {
   const double step = area.top_value <= 2 ? 0.25 : std::ceil(area.top_value / 4);
-  out.WriteLine("<g font-size=\"10\" text-anchor=\"end\" fill=\"#4b5563\">");
+  out.WriteLine(std::string("<g font-size=\"10\" text-anchor=\"end\" fill=\"") + kAxisTextColour +
+                "\">");
   for (double v = 0; v <= area.top_value + 1e-9; v += step) {
     const std::string y = Number(area.Y(v), 1);
     out.WriteLine("<line x1=\"" + Number(area.left, 1) + "\" x2=\"" + Number(area.right, 1) +
@@ -168,16 +168,12 @@ void WriteValueAxis(const Area& area, LineWriter& out) {
 // "line n" under the area at the labels' steps, those too close to the one
 // before left out.
 void WriteLineAxis(const PlotModel& model, const Area& area, LineWriter& out) {
-  std::size_t numbered = 0;
-  for (const PlotWaypoint& w : model.racing)
-    if (w.line != 0) ++numbered;
-  const std::size_t step = LabelStep(numbered);
-  out.WriteLine("<g font-size=\"10\" text-anchor=\"middle\" fill=\"#4b5563\">");
+  out.WriteLine(std::string("<g font-size=\"10\" text-anchor=\"middle\" fill=\"") +
+                kAxisTextColour + "\">");
   double last_end = -1e300;
-  std::size_t ordinal = 0;
   for (std::size_t i = 0; i < model.racing.size(); ++i) {
     const PlotWaypoint& w = model.racing[i];
-    if (w.line == 0 || !IsLabelled(ordinal++, step)) continue;
+    if (!w.labelled) continue;
     const std::string text = "line " + std::to_string(w.line);
     const double half = 3.2 * static_cast<double>(text.size());
     if (area.X(i) - half < last_end + 6) continue;
@@ -200,7 +196,7 @@ void WriteProfileLegend(const PlotModel& model, double left, double top, LineWri
   out.WriteLine("<text x=\"" + Number(left, 1) + "\" y=\"" + Number(top + 14, 1) +
                 "\" font-weight=\"bold\">Values along the racing line</text>");
   WriteLegendItem(left + 220, top + 14, kOldColour, "current values", out);
-  if (!model.with_values()) return;
+  if (!model.with_values) return;
   WriteLegendItem(left + 360, top + 14, kNewColour, "new values", out);
   WriteLegendItem(left + 480, top + 14, kChangedColour, "changed line (tick below)", out);
 }
@@ -218,7 +214,7 @@ void WriteProfile(const PlotModel& model, double left, double top, double width,
   WriteProfileLegend(model, left, top, out);
   WriteValueAxis(area, out);
   WriteSeries(model, area, false, out);
-  if (model.with_values()) {
+  if (model.with_values) {
     WriteSeries(model, area, true, out);
     WriteChanges(model, area, out);
   }

@@ -5,28 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "env/utf8.h"
+
 namespace vantrel {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// The length of the well-formed UTF-8 sequence at the start of `text`, 0
-// when it is not one.
-std::size_t Utf8Length(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-  const std::uint8_t lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  }
-  const std::uint8_t second = byte(1);
-  if (lead == 0xE0 && second < 0xA0) return 0;   // overlong
-  if (lead == 0xED && second >= 0xA0) return 0;  // surrogate
-  if (lead == 0xF0 && second < 0x90) return 0;   // overlong
-  if (lead == 0xF4 && second >= 0x90) return 0;  // beyond U+10FFFF
-  return length;
+// Whether `code` may stand in the picture's text: XML allows it, and it is
+// no line end, which an attribute would turn into a blank.
+bool XmlAllows(char32_t code) {
+  return code == '\t' || (code >= 0x20 && code <= 0xD7FF) || (code >= 0xE000 && code <= 0xFFFD) ||
+         code >= 0x10000;
 }
 
 }  // namespace
@@ -59,11 +49,16 @@ void AppendEscaped(std::string_view text, std::string* out) {
       default:
         break;
     }
-    const std::size_t length = Utf8Length(text.substr(i));
-    const bool control = length == 1 && static_cast<std::uint8_t>(c) < 0x20 && c != '\t';
-    if (length == 0 || control) {
-      out->append(kReplacement);
+    char32_t code = 0;
+    const std::size_t length = DecodeUtf8(text.substr(i), &code);
+    if (length == 0) {
+      out->append(kReplacement);  // one for each byte that is no character
       ++i;
+      continue;
+    }
+    if (!XmlAllows(code)) {
+      out->append(kReplacement);
+      i += length;
       continue;
     }
     out->append(text.substr(i, length));

@@ -9,14 +9,30 @@
 namespace vantrel {
 
 // Appends `text` as XML character data or attribute text: "&", "<", ">" and
-// quotes become references; bytes that are not well-formed UTF-8, and
-// control characters XML does not allow, become U+FFFD.
+// quotes become references; each byte that is not part of well-formed
+// UTF-8 becomes U+FFFD, and so does each character XML does not allow (the
+// control characters but tab, U+FFFE and U+FFFF) and each line end.
 void AppendEscaped(std::string_view text, std::string* out);
+
+// Appends `text` between single quotes, escaped as AppendEscaped() does:
+// a text of a file quoted in the picture, as messages quote it.
+inline void AppendQuoted(std::string_view text, std::string* out) {
+  out->push_back('\'');
+  AppendEscaped(text, out);
+  out->push_back('\'');
+}
 
 // Appends `value` with at most `decimals` digits after the point, rounded
 // half away from zero, trailing zeros dropped, "." as the point whatever the
 // locale. Quick for the numbers of a picture.
 void AppendNumber(double value, int decimals, std::string* out);
+
+// The text AppendNumber() appends.
+inline std::string Number(double value, int decimals) {
+  std::string text;
+  AppendNumber(value, decimals, &text);
+  return text;
+}
 
 // Appends `value` in decimal digits.
 void AppendInteger(std::uint64_t value, std::string* out);

@@ -30,6 +30,18 @@ TEST(SvgTextTest, EscapesMarkupAndReplacesWhatXmlCannotHold) {
        "a\xEF\xBF\xBD"
        "b"},
       {"tab\there", "tab\there"},
+      {"line\r\nend",
+       "line\xEF\xBF\xBD\xEF\xBF\xBD"
+       "end"},
+      // Characters XML does not allow anywhere, as a whole.
+      {"a\xEF\xBF\xBE"
+       "b\xEF\xBF\xBFz",
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBDz"},
+      // Their neighbours, and the characters of other planes, are allowed.
+      {"\xEF\xBF\xBD\xEE\x80\x80\xED\x9F\xBF\xF0\x9F\xBF\xBF\xF4\x8F\xBF\xBF",
+       "\xEF\xBF\xBD\xEE\x80\x80\xED\x9F\xBF\xF0\x9F\xBF\xBF\xF4\x8F\xBF\xBF"},
+      {"\x7F\xC2\x85", "\x7F\xC2\x85"},
   };
   for (const auto& [text, expected] : cases) {
     std::string out;

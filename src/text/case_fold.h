@@ -33,7 +33,8 @@ std::string Folded(std::string_view text);
 // Compares eight bytes at a time: it runs on every line of an AIW file, and
 // most lines begin with "wp_" as both keys do. Compared byte by byte, the
 // extraction of bench/compare's large file took 53.5 ms instead of 47.3 ms
-// (12% more, and over its goal of 3 times wc -l).
+// when measured on 2026-12-23 (12% more, then over its goal of 3 times
+// wc -l); HACKING.md has the figures of the latest run.
 inline bool StartsWithFolded(std::string_view text, std::string_view lower_key) {
   if (text.size() < lower_key.size()) return false;
   std::size_t i = 0;

@@ -27,8 +27,8 @@ inline std::uint64_t PortableLineFeedMask(const char* bytes) {
 // Uses SSE2 where the compiler targets it (every x86-64 compiler does) and
 // PortableLineFeedMask elsewhere; both give the same mask. Inline: the line
 // reader runs it on every 64 bytes of a file. With the portable mask alone,
-// the extraction of bench/compare's large file took 124 ms instead of 48 ms,
-// missing every speed goal.
+// the extraction of bench/compare's large file took 124 ms instead of 48 ms
+// when measured on 2026-12-23, missing every speed goal.
 inline std::uint64_t LineFeedMask(const char* bytes) {
 #ifdef VANTREL_LINE_FEED_MASK_SSE2
   const __m128i feeds = _mm_set1_epi8('\n');

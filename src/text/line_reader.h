@@ -45,8 +45,16 @@ class LineReader {
   //
   // The usages read their AIW files this way: the reader's place in its
   // buffer is kept in registers from one line to the next.
+  //
   template <typename Visit>
   bool ForEachLine(Visit&& visit);
+
+  // ForEachLine, but a file that holds no line feed and at least one
+  // carriage return, as old Mac editors save text, has its lines end at
+  // each carriage return (a final one makes no extra empty line). Such a
+  // file is one line to the reader, so it is held in memory whole.
+  template <typename Visit>
+  bool ForEachLineOfAnyEnd(Visit&& visit);
 
   // Delivers the next line without its line end. The view stays valid until
   // the next call. Returns false at the end of the file or after a read
@@ -179,6 +187,24 @@ bool LineReader::ForEachLine(Visit&& visit) {
       return true;
     }
   }
+}
+
+template <typename Visit>
+bool LineReader::ForEachLineOfAnyEnd(Visit&& visit) {
+  bool first = true;
+  return ForEachLine([&](std::string_view line, LineEnd line_end) {
+    // Only a first line that is also the last holds every byte of the file.
+    const bool whole_file = first && line_end == LineEnd::kNone;
+    first = false;
+    if (!whole_file) return visit(line);
+    while (!line.empty()) {
+      const std::size_t end = line.find('\r');
+      if (!visit(line.substr(0, end))) return false;
+      if (end == std::string_view::npos) break;
+      line.remove_prefix(end + 1);
+    }
+    return true;
+  });
 }
 
 }  // namespace vantrel

@@ -100,6 +100,44 @@ TEST(LineReaderTest, TellsHowEachLineEnded) {
   EXPECT_EQ(LineEnds(input, 5, 64), ends);
 }
 
+TEST(LineReaderTest, EndsLinesAtCarriageReturnsOnlyInAFileWithoutLineFeeds) {
+  const std::vector<LineCase> cases = {
+      {"", {}},
+      {"ab", {"ab"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"\r", {""}},
+      {"\r\r", {"", ""}},
+      {"a\r\rb\r", {"a", "", "b"}},
+      // A line feed anywhere makes carriage returns text, as ForEachLine reads them.
+      {"a\rb\n", {"a\rb"}},
+      {"a\r\nb\rc", {"a", "b\rc"}},
+      {"a\rb\nc\r", {"a\rb", "c\r"}},
+      {"\n\r", {"", "\r"}},
+  };
+  for (const LineCase& c : cases) {
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, SIZE_MAX}) {
+      StringInputFile file(c.input, chunk);
+      LineReader reader(file, 2);
+      std::vector<std::string> lines;
+      EXPECT_FALSE(reader.ForEachLineOfAnyEnd([&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+      }));
+      EXPECT_EQ(lines, c.lines) << "input '" << ShownText(c.input) << "' chunk " << chunk;
+    }
+  }
+  // A visit that stops ends the lines of carriage returns too.
+  StringInputFile file("a\rb\rc\r");
+  LineReader reader(file);
+  std::vector<std::string> lines;
+  EXPECT_TRUE(reader.ForEachLineOfAnyEnd([&](std::string_view line) {
+    lines.emplace_back(line);
+    return lines.size() < 2;
+  }));
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST(LineReaderTest, DeliversALineLongerThanManyBlocks) {
   std::string longest(1 << 20, 'x');
   longest[12345] = '\r';

@@ -67,21 +67,84 @@ TEST(TextStartTest, SkipsAMark) {
   EXPECT_EQ(ReadAll(file), "0.5\n");
 }
 
-TEST(TextStartTest, RefusesUtf16AiwFilesOnly) {
-  for (const std::string& content :
-       {std::string("\xFF\xFE[\0H\0", 6), std::string("\xFE\xFF\0[\0H", 6)}) {
-    std::unique_ptr<InputFile> aiw = std::make_unique<StringInputFile>(content, 1);
-    const Status status = RefuseUtf16Aiw("track.aiw", &aiw);
-    EXPECT_EQ(status.code(), Status::Code::kRefused) << ShownText(content);
-    EXPECT_EQ(status.message(),
-              "cannot read the AIW file: 'track.aiw': it is UTF-16 text; save it as ANSI or "
-              "UTF-8 text");
+TEST(TextStartTest, FindsUtf16AiwFilesOnly) {
+  struct Case {
+    std::string content;
+    bool utf16;
+  };
+  const std::vector<Case> cases = {
+      {std::string("\xFF\xFE[\0H\0", 6), true},
+      {std::string("\xFE\xFF\0[\0H", 6), true},
+      {"\xEF\xBB\xBF[HEADER]\r\n", false},
+      {"[", false},
+      {"", false},
+      {std::string("\0\0\0\xFF\xFE", 5), false},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<InputFile> aiw = std::make_unique<StringInputFile>(c.content, 1);
+    bool utf16 = !c.utf16;
+    EXPECT_TRUE(FindUtf16Aiw(&aiw, &utf16).ok()) << ShownText(c.content);
+    EXPECT_EQ(utf16, c.utf16) << ShownText(c.content);
+    // Every byte is still there for the reader.
+    EXPECT_EQ(ReadAll(*aiw), c.content) << ShownText(c.content);
   }
-  for (const std::string& content : {std::string("\xEF\xBB\xBF[HEADER]\r\n"), std::string("["),
-                                     std::string(), std::string("\0\0\0\xFF\xFE", 5)}) {
-    std::unique_ptr<InputFile> aiw = std::make_unique<StringInputFile>(content, 1);
-    EXPECT_TRUE(RefuseUtf16Aiw("track.aiw", &aiw).ok()) << ShownText(content);
-    EXPECT_EQ(ReadAll(*aiw), content) << ShownText(content);
+}
+
+// `ascii` as UTF-16 without a mark.
+std::string Utf16Bytes(std::string_view ascii, bool big_endian) {
+  std::string bytes;
+  for (char c : ascii) {
+    bytes.push_back(big_endian ? '\0' : c);
+    bytes.push_back(big_endian ? c : '\0');
+  }
+  return bytes;
+}
+
+TEST(TextStartTest, FindsUtf16AiwFilesWithoutAMark) {
+  const std::string track = "[Waypoint]\r\nwp_pos=(12.5,0.25,-3.0)\r\nWP_PTRS=(1,0,-1,0)\r\n";
+  const std::string nuls(6, '\0');
+  // Where the key ends exactly at the end of the span looked at, and a
+  // byte past it.
+  const std::string to_span(kUtf16KeySpan - 6, 'x');
+  const std::string past_span(kUtf16KeySpan - 5, 'x');
+  struct KeyCase {
+    std::string content;
+    bool refused;  // as UTF-16
+  };
+  const std::vector<KeyCase> cases = {
+      {Utf16Bytes(track, false), true},
+      {Utf16Bytes(track, true), true},
+      {Utf16Bytes("WP_PTRS=(1,0,-1,0)", false), true},
+      {Utf16Bytes("Wp_BranchID=(0)", true), true},
+      {nuls + Utf16Bytes(track, false), true},
+      {to_span + Utf16Bytes("wp_", false), true},
+      {to_span + Utf16Bytes("wp_", true), true},
+      {past_span + Utf16Bytes("wp_", false), false},
+      {past_span + Utf16Bytes("wp_", true), false},
+      // The NUL bytes of a first line are ordinary bytes, next to a key too.
+      {nuls + "\r\n" + track, false},
+      {nuls + track, false},
+      {"wp_" + nuls + "wp_pos=(1,2,3)\r\n", false},
+      {"w" + nuls + "p" + nuls, false},
+      // Other UTF-16 text, and parts of the key, are not enough.
+      {Utf16Bytes("wp_", false).substr(0, 5), false},
+      {Utf16Bytes("wp", false) + "_x", false},
+      {Utf16Bytes("wp_", true).substr(1), false},
+      {Utf16Bytes("wpx_", false), false},
+      {Utf16Bytes("w_p_", true), false},
+      {Utf16Bytes("[Waypoint]\r\n", false), false},
+  };
+  for (const KeyCase& c : cases) {
+    for (std::size_t chunk : {SIZE_MAX, std::size_t{7}}) {
+      std::unique_ptr<InputFile> aiw = std::make_unique<StringInputFile>(c.content, chunk);
+      bool utf16 = !c.refused;
+      const Status status = FindUtf16Aiw(&aiw, &utf16);
+      const std::string shown =
+          "content '" + ShownText(c.content.substr(0, 80)) + "' chunk " + std::to_string(chunk);
+      EXPECT_TRUE(status.ok()) << shown << ": " << status.message();
+      EXPECT_EQ(utf16, c.refused) << shown;
+      EXPECT_EQ(ReadAll(*aiw), c.content) << shown;
+    }
   }
 }
 

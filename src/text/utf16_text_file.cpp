@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "env/utf8.h"
+
 namespace vantrel {
 namespace {
 
@@ -10,25 +12,6 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 
 bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-void AppendUtf8(char32_t code, std::string* out) {
-  const auto byte = [out](char32_t bits) { out->push_back(static_cast<char>(bits)); };
-  if (code < 0x80) {
-    byte(code);
-  } else if (code < 0x800) {
-    byte(0xC0 | (code >> 6));
-    byte(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    byte(0xE0 | (code >> 12));
-    byte(0x80 | ((code >> 6) & 0x3F));
-    byte(0x80 | (code & 0x3F));
-  } else {
-    byte(0xF0 | (code >> 18));
-    byte(0x80 | ((code >> 12) & 0x3F));
-    byte(0x80 | ((code >> 6) & 0x3F));
-    byte(0x80 | (code & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -71,7 +54,8 @@ Status Utf16TextFile::DecodeUnits(bool at_end) {
     const char32_t unit = unit_at(i);
     if (IsLowSurrogate(unit)) return Refuse("a low surrogate without a high one");
     if (!IsHighSurrogate(unit)) {
-      if (unit == '\n') ++line_;
+      if (unit == '\n') ++line_feeds_;
+      if (unit == '\r') ++carriage_returns_;
       AppendUtf8(unit, &decoded_);
       continue;
     }
@@ -91,8 +75,9 @@ Status Utf16TextFile::DecodeUnits(bool at_end) {
 
 Status Utf16TextFile::Refuse(std::string_view reason) const {
   std::string text = "not UTF-16 text: ";
-  text.append(reason).append(" on line ").append(std::to_string(line_));
-  return Status::Refused(FileMessage("cannot decode the values file", path_, text));
+  const std::uint64_t line = 1 + (line_feeds_ > 0 ? line_feeds_ : carriage_returns_);
+  text.append(reason).append(" on line ").append(std::to_string(line));
+  return Status::Refused(std::move(text));
 }
 
 }  // namespace vantrel

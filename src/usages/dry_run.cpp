@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "aiw/stored_value.h"
 #include "aiw/value_text.h"
 #include "env/shown_text.h"
 #include "text/line_writer.h"
+#include "usages/file_message.h"
 #include "usages/message_line.h"
 #include "usages/usage_files.h"
 #include "usages/write_galpha.h"
@@ -12,33 +14,23 @@
 namespace vantrel {
 namespace {
 
-std::string Count(std::uint64_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 void WriteSummary(LineWriter& out, const std::string& aiw_path, const Track& track,
                   const ValuesFile& values, const WriteBackPreview& preview) {
   out.WriteLine(ShownText(aiw_path) + ": " +
-                Count(track.racing.size(), "racing-line waypoint", "racing-line waypoints") + ", " +
-                Count(values.values.size(), "value", "values"));
-  out.WriteLine(Count(preview.changes.size(), "value changes", "values change") + ", " +
+                Counted(track.racing.size(), "racing-line waypoint", "racing-line waypoints") +
+                ", " + Counted(values.values.size(), "value", "values"));
+  out.WriteLine(Counted(preview.changes.size(), "value changes", "values change") + ", " +
                 std::to_string(preview.unchanged) + " stay; " +
-                Count(preview.without_galpha, "racing-line waypoint", "racing-line waypoints") +
+                Counted(preview.without_galpha, "racing-line waypoint", "racing-line waypoints") +
                 " would have no galpha line; " +
-                Count(track.galpha_lines_off_racing_line, "galpha line", "galpha lines") +
+                Counted(track.galpha_lines_off_racing_line, "galpha line", "galpha lines") +
                 " off the racing line would be removed");
-  out.WriteLine(Count(track.lines_without_crlf, "line", "lines") +
+  out.WriteLine(Counted(track.lines_without_crlf, "line", "lines") +
                 " would get a new line end, CR LF");
   out.WriteLine("nothing was written: a full disk or a write error would show only when writing");
 }
 
 }  // namespace
-
-bool ValueStays(const Track& track, const RacingWaypoint& w, const std::string& new_text) {
-  if (!w.has_value) return false;
-  if (w.value_is_number) return ValueText(w.value) == new_text;
-  return track.Text(w) == new_text;
-}
 
 WriteBackPreview PreviewWriteBack(const Track& track, const ValuesFile& values) {
   WriteBackPreview preview;
@@ -58,8 +50,10 @@ WriteBackPreview PreviewWriteBack(const Track& track, const ValuesFile& values) 
 }
 
 Status DryRunGalpha(Env& env, const std::string& values_path, const std::string& aiw_path) {
+  Status status = CheckStandardStreamsAreNot(env, values_path);
+  if (!status.ok()) return status;
   ValuesFile values;
-  Status status = ReadValuesFile(env, values_path, &values);
+  status = ReadValuesFile(env, values_path, &values);
   if (!status.ok()) return status;
   // As the write-back does, before the AIW file is opened.
   status = CheckRewritable(env, aiw_path, kAiwFile);
@@ -79,7 +73,7 @@ Status DryRunGalpha(Env& env, const std::string& values_path, const std::string&
                   " -> " + change.new_text);
   }
   status = out.Flush();
-  if (!status.ok()) return status.Described("cannot write");
+  if (!status.ok()) return Told(status, "cannot write");
   if (values.values.size() != track.racing.size()) {
     // As the write-back warns.
     WriteMessageLine(env, CountMismatch(values.values.size(), track.racing.size()));

@@ -27,10 +27,6 @@ struct WriteBackPreview {
   std::uint64_t without_galpha = 0;
 };
 
-// Whether the old value of `w` would be written as `new_text`: the text the
-// old value text gets under the write-back's value-text rule is the same.
-bool ValueStays(const Track& track, const RacingWaypoint& w, const std::string& new_text);
-
 // A value changes when the text the write-back writes differs from the one
 // the old value text gets under the same rule; a waypoint without a value
 // that gets one changes too.

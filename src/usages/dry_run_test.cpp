@@ -52,6 +52,20 @@ TEST(DryRunTest, ListsTheChangesAWriteBackMakes) {
   EXPECT_EQ(env.files.size(), 2u);
 }
 
+// An old value text that is no value number is listed as the file holds
+// it (folded), as any other.
+TEST(DryRunTest, ListsAnOldTextThatIsNoValueNumberAsItIs) {
+  for (const std::string text : {"-0.5", "abc", "1e39", "ABC"}) {
+    MemoryEnv env;
+    env.files["track.aiw"] = CrLf({"wp_galpha=(" + text + ")", "wp_ptrs=(1,2,-1,0)"});
+    env.files["values.txt"] = "0.5\n";
+    ASSERT_TRUE(DryRunGalpha(env, "values.txt", "track.aiw").ok()) << text;
+    std::string folded = text == "ABC" ? "abc" : text;
+    EXPECT_NE(env.out.find("\r\nline 1: " + folded + " -> 0.5000\r\n"), std::string::npos)
+        << env.out;
+  }
+}
+
 TEST(DryRunTest, ItsCountsAreWhatTheWriteBackDoes) {
   const std::vector<std::string> value_files = {"", "0.75\n0.1\n0.1\n0.15\n0.9\n0.3\n",
                                                 "0.75\n0.5\n\n0.15\n", "1\n2\n3\n4\n5\n"};
@@ -118,6 +132,28 @@ TEST(DryRunTest, CountsTheLinesThatWouldGetANewLineEnd) {
     ASSERT_TRUE(DryRunGalpha(env, "values.txt", "track.aiw").ok()) << aiw;
     EXPECT_NE(env.out.find("\r\n" + line + "\r\n"), std::string::npos)
         << "AIW file '" << ShownText(aiw) << "': " << env.out;
+  }
+}
+
+TEST(DryRunTest, WarnsAboutTheCountsAsTheWriteBackDoes) {
+  const std::string racing = "wp_ptrs=(1,2,-1,0)";
+  const std::string pit = "wp_ptrs=(1,2,-1,1)";
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"0.5\n0.25\n", {racing, pit}},  // one racing-line waypoint
+      {"0.5\n", {racing, racing}},
+      {"", {racing}},
+      {"0.5\n", {pit}},
+  };
+  for (const auto& [values, lines] : cases) {
+    MemoryEnv env;
+    env.files["track.aiw"] = CrLf(lines);
+    env.files["values.txt"] = values;
+    ASSERT_TRUE(DryRunGalpha(env, "values.txt", "track.aiw").ok()) << values;
+    const std::string dry_run = env.err;
+    env.err.clear();
+    ASSERT_TRUE(WriteGalphaValues(env, "values.txt", "track.aiw").ok()) << values;
+    EXPECT_NE(dry_run, "") << values;
+    EXPECT_EQ(dry_run, env.err) << values;
   }
 }
 

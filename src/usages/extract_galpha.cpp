@@ -7,6 +7,7 @@
 #include "aiw/waypoint_scanner.h"
 #include "text/line_reader.h"
 #include "text/line_writer.h"
+#include "usages/file_message.h"
 #include "usages/message_line.h"
 #include "usages/usage_files.h"
 
@@ -73,7 +74,7 @@ Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::str
   if (!reader.status().ok()) return ReadFailure(reader.status(), aiw_path, kAiwFile);
   status = writer.Flush();
   if (!values_file) {
-    status = status.Described("cannot write");
+    status = Told(status, "cannot write");
   } else {
     status = status.ok() ? values_file->Commit() : values_file->WriteFailure(status);
   }

@@ -8,4 +8,10 @@ void WriteMessageLine(Env& env, std::string_view message) {
   env.WriteStandardError(line);
 }
 
+std::string Counted(std::uint64_t n, std::string_view one, std::string_view many) {
+  std::string text = std::to_string(n);
+  text.append(" ").append(n == 1 ? one : many);
+  return text;
+}
+
 }  // namespace vantrel

@@ -1,6 +1,7 @@
 #ifndef VANTREL_USAGES_MESSAGE_LINE_H_
 #define VANTREL_USAGES_MESSAGE_LINE_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace vantrel {
 // every error and warning the tool gives. Lines on standard error end in a
 // line feed alone.
 void WriteMessageLine(Env& env, std::string_view message);
+
+// "1 value", "2 values": `n` and the word for that many, `one` or `many`.
+std::string Counted(std::uint64_t n, std::string_view one, std::string_view many);
 
 }  // namespace vantrel
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,13 +53,47 @@ std::string Shown(const std::vector<std::string>& log) {
   return text;
 }
 
+// `log` with every temporary file's name as "<file>.vantrel-tmp-*" and only
+// the first read or write of each file: how many there are, and how they
+// interleave, depends on the sizes of the buffers.
+std::vector<std::string> Condensed(const std::vector<std::string>& log) {
+  std::vector<std::string> condensed;
+  for (std::string line : log) {
+    if (std::string::size_type at = line.find(".vantrel-tmp-"); at != std::string::npos) {
+      line.replace(at, std::string::npos, ".vantrel-tmp-*");
+    }
+    const bool transfer = line.rfind("Read ", 0) == 0 || line.rfind("Write ", 0) == 0;
+    if (transfer && std::find(condensed.begin(), condensed.end(), line) != condensed.end()) {
+      continue;
+    }
+    condensed.push_back(line);
+  }
+  return condensed;
+}
+
 // One usage run on a scratch folder that holds a track and a values file.
 struct UsageRun {
   std::string name;
   bool write_back;  // the second usage, else the first to a values file
+  // The operations of a run without failures, as Condensed() shows them.
+  std::vector<std::string> clean_log;
 };
 
-const std::vector<UsageRun> kUsages = {{"first usage", false}, {"second usage", true}};
+const std::vector<UsageRun> kUsages = {
+    {"first usage",
+     false,
+     {"OpenForReading track.aiw", "Read track.aiw", "OpenFolder values.txt",
+      "CheckWritable values.txt", "CreateTemporary values.txt", "Write values.txt.vantrel-tmp-*",
+      "Sync values.txt.vantrel-tmp-*", "Close values.txt.vantrel-tmp-*",
+      "SetAttributes values.txt.vantrel-tmp-*", "Rename values.txt", "SyncFolder "}},
+    {"second usage",
+     true,
+     {"OpenForReading values.txt", "Read values.txt", "OpenForReading track.aiw", "Read track.aiw",
+      "OpenFolder track.aiw", "CheckWritable track.aiw", "CreateTemporary track.aiw",
+      "Write track.aiw.vantrel-tmp-*", "Sync track.aiw.vantrel-tmp-*",
+      "Close track.aiw.vantrel-tmp-*", "SetAttributes track.aiw.vantrel-tmp-*", "Rename track.aiw",
+      "SyncFolder "}},
+};
 
 Status RunUsage(Env& env, const ScopedTempDir& dir, bool write_back) {
   const std::string aiw = dir.File("track.aiw");
@@ -144,6 +179,10 @@ TEST(UsageFilesTest, AFailureAtAnyStepLeavesEveryFileAsItWas) {
     testing::WriteFile(clean.File("values.txt"), old_values);
     FaultInjectionEnv counting;
     ASSERT_TRUE(RunUsage(counting, clean, usage.write_back).ok()) << usage.name;
+    // Only the steps a clean run shows are failed below: a step left out
+    // (the sync of the folder after the rename) would go unnoticed there.
+    EXPECT_EQ(Condensed(counting.log()), usage.clean_log)
+        << usage.name << Shown(Condensed(counting.log()));
     const std::string changed = usage.write_back ? "track.aiw" : "values.txt";
     const std::string new_content = testing::ReadFile(clean.File(changed));
 
@@ -187,6 +226,13 @@ TEST(UsageFilesTest, ARenameRefusedForAMomentIsTriedAgain) {
     env.Fail(FileOp::kRename, 1, refusals);
     Status status = RunUsage(env, dir, true);
     EXPECT_EQ(env.count(FileOp::kRename), std::min(refusals + 1, 6));
+    // Waits that double from 10 ms, one after each refusal but the sixth:
+    // 310 ms in all before the rename is given up.
+    const std::vector<std::chrono::milliseconds> waits = {
+        std::chrono::milliseconds(10), std::chrono::milliseconds(20), std::chrono::milliseconds(40),
+        std::chrono::milliseconds(80), std::chrono::milliseconds(160)};
+    EXPECT_EQ(env.waits(), std::vector<std::chrono::milliseconds>(
+                               waits.begin(), waits.begin() + std::min(refusals, 5)));
     EXPECT_EQ(dir.Names(), (Names{"track.aiw", "values.txt"}));
     if (refusals < 6) {
       EXPECT_TRUE(status.ok()) << status.message();
@@ -207,7 +253,7 @@ TEST(UsageFilesTest, APathThatNamesNoFileToReplaceIsToldInTheSystemsWords) {
   const Status opened = Env::Default().OpenForReading(path, &file);
   ASSERT_FALSE(opened.ok());
   EXPECT_EQ(CheckReplaceable(Env::Default(), path, kAiwFile).message(),
-            "cannot replace AIW file: '" + path + "': " + opened.reason());
+            "cannot open AIW file for writing: '" + path + "': " + opened.reason());
 }
 
 TEST(UsageFilesTest, NamesTheStepThatFailed) {
@@ -221,7 +267,7 @@ TEST(UsageFilesTest, NamesTheStepThatFailed) {
       {FileOp::kRead, false, "cannot read AIW file: '<aiw>'"},
       {FileOp::kCheckWritable, true, "cannot open AIW file for writing: '<aiw>'"},
       {FileOp::kCheckWritable, false, "cannot replace values file: '<values>'"},
-      {FileOp::kCreateTemporary, true, "cannot create a temporary file in '<folder>'"},
+      {FileOp::kCreateTemporary, true, "cannot create a temporary file in the folder: '<folder>'"},
       {FileOp::kWrite, false, "cannot write values file: '<values>'"},
       {FileOp::kSync, true, "cannot sync AIW file: '<aiw>'"},
       {FileOp::kClose, true, "cannot write AIW file: '<aiw>'"},

@@ -11,6 +11,7 @@
 #include "text/line_reader.h"
 #include "text/text_start.h"
 #include "text/utf16_text_file.h"
+#include "usages/file_message.h"
 #include "usages/message_line.h"
 #include "usages/usage_files.h"
 
@@ -21,15 +22,6 @@ namespace {
 constexpr std::size_t kHeldWarnings = 100;
 
 std::string_view SkipLeadingSpace(std::string_view line) { return line.substr(SkipSpace(line, 0)); }
-
-// "<path>:<line>: <what>: '<text>'", the text cut short when it is long.
-std::string LineMessage(const std::string& path, std::uint64_t number, std::string_view what,
-                        std::string_view text) {
-  std::string message = ShownText(path);
-  message.append(":").append(std::to_string(number)).append(": ").append(what).append(": '");
-  message.append(ShownLine(text)).append("'");
-  return message;
-}
 
 // Opens the values file as UTF-8 text: its UTF-8 mark skipped, or the
 // UTF-16 it holds decoded, which `*utf16` tells.
@@ -45,8 +37,8 @@ Status OpenValuesText(Env& env, const std::string& path, std::unique_ptr<InputFi
   file->Skip(MarkLength(mark));
   *utf16 = mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian;
   if (*utf16) {
-    *text = std::make_unique<Utf16TextFile>(std::move(file), mark == ByteOrderMark::kUtf16BigEndian,
-                                            path);
+    *text =
+        std::make_unique<Utf16TextFile>(std::move(file), mark == ByteOrderMark::kUtf16BigEndian);
   } else {
     *text = std::move(file);
   }
@@ -66,30 +58,33 @@ struct ValuesRead {
 // the failure.
 Status ReadValueLine(const std::string& path, std::uint64_t number, std::string_view line,
                      ValuesRead* read) {
-  if (line.find('\0') != std::string_view::npos) {
-    // Without a mark, NUL bytes are most likely the other halves of UTF-16
-    // units.
-    return Status::Refused(
-        FileMessage("cannot read the values file", path,
-                    "line " + std::to_string(number) + " holds a NUL byte" +
-                        (read->utf16 ? "" : " (UTF-16 without a byte-order mark?)")));
-  }
-  const std::string_view text = SkipLeadingSpace(line);
-  if (text.empty()) return Status::Ok();
   float value = 0.0f;
-  if (!ParseValueNumber(text, &value)) {
-    if (++read->ignored <= kHeldWarnings) {
-      read->warnings.push_back(LineMessage(path, number, "ignored", text));
-    }
-    return Status::Ok();
-  }
-  const std::size_t end = ValueNumberLength(text);
-  if (end + 1 < text.size() && text[end] == ',' && IsDigit(text[end + 1])) {
-    return Status::Refused(LineMessage(path, number, "decimal comma", text) +
-                           " (the decimal point is '.')");
-  }
-  if (std::isinf(value)) {
-    return Status::Refused(LineMessage(path, number, "value out of range", text));
+  const std::string_view text = SkipLeadingSpace(line);
+  switch (ReadValueLineText(line, &value)) {
+    case ValueLine::kBlank:
+      return Status::Ok();
+    case ValueLine::kIgnored:
+      if (++read->ignored <= kHeldWarnings) {
+        read->warnings.push_back(LineMessage(path, number, "ignored", text));
+      }
+      return Status::Ok();
+    case ValueLine::kNulByte:
+      // Without a mark, NUL bytes are most likely the other halves of UTF-16
+      // units.
+      return Status::Refused(
+          FileMessage("cannot read the values file", path,
+                      "line " + std::to_string(number) + " holds a NUL byte" +
+                          (read->utf16 ? "" : " (UTF-16 without a byte-order mark?)")));
+    case ValueLine::kDecimalComma:
+      return Status::Refused(LineMessage(path, number, "decimal comma", text) +
+                             " (the decimal point is '.')");
+    case ValueLine::kCarriageReturn:
+      return Status::Refused(LineMessage(path, number, "carriage return inside the line", text) +
+                             " (a file with mixed line ends?)");
+    case ValueLine::kOutOfRange:
+      return Status::Refused(LineMessage(path, number, "value out of range", text));
+    case ValueLine::kValue:
+      break;
   }
   read->values->push_back(value);
   if (read->lines != nullptr) read->lines->push_back(number);
@@ -117,11 +112,16 @@ Status ReadValues(Env& env, const std::string& path, std::vector<float>* values,
   read.values = values;
   read.lines = lines;
   std::uint64_t number = 0;
-  reader.ForEachLine([&](std::string_view line) {
+  reader.ForEachLineOfAnyEnd([&](std::string_view line) {
     status = ReadValueLine(path, ++number, line, &read);
     return status.ok();
   });
   if (!status.ok()) return status;
+  if (reader.status().code() == Status::Code::kRefused) {
+    // What the UTF-16 decoder found.
+    return Status::Refused(
+        FileMessage("cannot decode the values file", path, reader.status().message()));
+  }
   if (!reader.status().ok()) return ReadFailure(reader.status(), path, kValuesFile);
   if (values->empty() && read.ignored > 0) {
     return Status::Refused(FileMessage(
@@ -133,6 +133,21 @@ Status ReadValues(Env& env, const std::string& path, std::vector<float>* values,
 }
 
 }  // namespace
+
+ValueLine ReadValueLineText(std::string_view line, float* value) {
+  if (line.find('\0') != std::string_view::npos) return ValueLine::kNulByte;
+  const std::string_view text = SkipLeadingSpace(line);
+  if (text.empty()) return ValueLine::kBlank;
+  if (!ParseValueNumber(text, value)) return ValueLine::kIgnored;
+  const std::size_t end = ValueNumberLength(text);
+  const bool digit_next = end + 1 < text.size() && IsDigit(text[end + 1]);
+  if (digit_next && text[end] == ',') return ValueLine::kDecimalComma;
+  // A carriage return is text in a file with line feeds; one between two
+  // numbers is most likely a line end of another kind.
+  if (digit_next && text[end] == '\r') return ValueLine::kCarriageReturn;
+  if (std::isinf(*value)) return ValueLine::kOutOfRange;
+  return ValueLine::kValue;
+}
 
 Status ReadValuesFile(Env& env, const std::string& path, std::vector<float>* values) {
   return ReadValues(env, path, values, nullptr);

@@ -60,6 +60,19 @@ TEST(ValuesFileTest, ReadsTheTextEditorsSave) {
       // Trailing text other than a decimal comma is allowed.
       {"0.8 extra\n1,x\n2, 5\n3,\n", {0.8f, 1.0f, 2.0f, 3.0f}, ""},
       {"\x1b[2J\n0.5\n", {0.5f}, "vantrel: values.txt:1: ignored: '\\x1B[2J'\n"},
+      // Carriage returns alone as line ends: line numbers count those lines.
+      {"0.5\r0.25\r", {0.5f, 0.25f}, ""},
+      {"0.5\r\rwords\r0.75", {0.5f, 0.75f}, "vantrel: values.txt:3: ignored: 'words'\n"},
+      {Utf16File(u"0.5\r\rwords\r0.75\r"),
+       {0.5f, 0.75f},
+       "vantrel: values.txt:3: ignored: 'words'\n"},
+      // With line feeds, a carriage return inside a line stays text.
+      {"0.5\r\n0.7\r x\nwords\r0.6\n0.25\n",
+       {0.5f, 0.7f, 0.25f},
+       "vantrel: values.txt:3: ignored: 'words\\x0D0.6'\n"},
+      {Utf16File(u"0.5\n0.25\nwords\n"),
+       {0.5f, 0.25f},
+       "vantrel: values.txt:3: ignored: 'words'\n"},
   };
   for (const ReadCase& c : cases) {
     ForEachChunking(c.file, [&](const Status& status, const std::vector<float>& values,
@@ -80,6 +93,9 @@ TEST(ValuesFileTest, RefusesFilesThatWouldDamageTheTrack) {
   const std::string not_utf16 = "cannot decode the values file: 'values.txt': not UTF-16 text: ";
   const std::string nul = "cannot read the values file: 'values.txt': line ";
   const std::string nul_end = " holds a NUL byte (UTF-16 without a byte-order mark?)";
+  const std::string mixed =
+      "values.txt:3: carriage return inside the line: '0.7\\x0D0.6' (a file with mixed line "
+      "ends?)";
   std::string words;
   for (int i = 0; i < 412; ++i) words += "word\r\n\r\n";
   const std::vector<RefusalCase> cases = {
@@ -105,6 +121,20 @@ TEST(ValuesFileTest, RefusesFilesThatWouldDamageTheTrack) {
       {"1e5,3\n", "values.txt:1: decimal comma: '1e5,3' (the decimal point is '.')"},
       {Utf16File(u"0.5\r\n0,65\r\n"),
        "values.txt:2: decimal comma: '0,65' (the decimal point is '.')"},
+      // Line ends of two kinds in one file.
+      {"0.5\n0.6\n0.7\r0.6\n", mixed},
+      {"0.5\r\n0.6\r\n0.7\r0.6\r\n", mixed},
+      {"0.5\n\n  0.7\r0.6",
+       "values.txt:3: carriage return inside the line: '0.7\\x0D0.6' (a file "
+       "with mixed line ends?)"},
+      {Utf16File(u"0.5\r\n0.6\r\n0.7\r0.6\r\n"), mixed},
+      {Utf16File(u"0.5\n0.6\n0.7\r0.6\n", true), mixed},
+      // The line of a unit that does not decode, by each kind of line end.
+      {Utf16File(u"0.5\n0.6\n\xD83C"), not_utf16 + "a high surrogate without a low one on line 3"},
+      {Utf16File(u"0.5\r0.6\r\xD83C"), not_utf16 + "a high surrogate without a low one on line 3"},
+      {Utf16File(u"0.5\r\n0.6\r\n\xD83C"),
+       not_utf16 + "a high surrogate without a low one on line 3"},
+      {Utf16File(u"0.5\n0.6\r x\n0.8\n") + "x", not_utf16 + "an odd number of bytes on line 4"},
       {"0.5\n1e39\n", "values.txt:2: value out of range: '1e39'"},
       {words, "no value in the values file: 'values.txt': 412 lines ignored"},
       {"-0.5\n", "no value in the values file: 'values.txt': 1 line ignored"},

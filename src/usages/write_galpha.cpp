@@ -78,13 +78,16 @@ Status WriteReplacement(std::unique_ptr<InputFile> aiw, const std::string& aiw_p
 std::string CountMismatch(std::size_t values, std::uint64_t waypoints) {
   std::string text = std::to_string(values);
   text.append(values == 1 ? " value for " : " values for ");
-  text.append(std::to_string(waypoints)).append(" racing-line waypoints");
+  text.append(std::to_string(waypoints));
+  text.append(waypoints == 1 ? " racing-line waypoint" : " racing-line waypoints");
   return text;
 }
 
 Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path) {
+  Status status = CheckStandardStreamsAreNot(env, values_path);
+  if (!status.ok()) return status;
   std::vector<float> values;
-  Status status = ReadValuesFile(env, values_path, &values);
+  status = ReadValuesFile(env, values_path, &values);
   if (!status.ok()) return status;
   status = CheckRewritable(env, aiw_path, kAiwFile);
   if (!status.ok()) return status;

@@ -24,7 +24,8 @@ namespace vantrel {
 // about on standard error.
 Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path);
 
-// The warning when the counts differ: "1 value for 2 racing-line waypoints".
+// The warning when the counts differ: "1 value for 2 racing-line waypoints",
+// "2 values for 1 racing-line waypoint".
 std::string CountMismatch(std::size_t values, std::uint64_t waypoints);
 
 }  // namespace vantrel

@@ -148,7 +148,9 @@ TEST(WriteGalphaValuesTest, WarnsWhenTheCountsDiffer) {
        {racing, racing, racing},
        "vantrel: 2 values for 3 racing-line waypoints\n"},
       {"0.5\r\n", {racing, racing}, "vantrel: 1 value for 2 racing-line waypoints\n"},
-      {"0.5\r\n0.25\r\n", {racing}, "vantrel: 2 values for 1 racing-line waypoints\n"},
+      {"0.5\r\n0.25\r\n", {racing}, "vantrel: 2 values for 1 racing-line waypoint\n"},
+      {"", {racing, pit}, "vantrel: 0 values for 1 racing-line waypoint\n"},
+      {"0.5\r\n", {pit}, "vantrel: 1 value for 0 racing-line waypoints\n"},
       {"0.5\r\n", {racing, pit}, ""},
   };
   for (const auto& [values, lines, warning] : cases) {

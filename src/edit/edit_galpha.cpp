@@ -1,0 +1,80 @@
+#include "edit/edit_galpha.h"
+
+#include "aiw/track.h"
+#include "edit/page_data.h"
+#include "edit/page_output.h"
+#include "edit/page_template.h"
+#include "text/line_writer.h"
+#include "usages/default_output_path.h"
+#include "usages/file_message.h"
+#include "usages/usage_files.h"
+#include "usages/values_file.h"
+
+namespace vantrel {
+namespace {
+
+// Refuses a page path that names `path`, a file the tool reads, by name or
+// as the same file (links followed).
+Status RefuseIfSame(Env& env, const std::string& page, const std::string& path) {
+  FileFacts page_facts, facts;
+  bool same = env.GetFacts(page, &page_facts).ok() && env.GetFacts(path, &facts).ok() &&
+              facts.type == FileFacts::Type::kRegular && page_facts.SameFileAs(facts);
+  if (!same && page != path) return Status::Ok();
+  return Status::Refused(
+      FileMessage("refusing to write the page", page, "it is '" + path + "' itself"));
+}
+
+Status WritePage(Env& env, const PageSource& source, const std::string& path) {
+  std::string_view before, after;
+  if (!SplitAtData(PageTemplate(), &before, &after)) {
+    return Status::Refused("the built-in page has no data element");
+  }
+  ReplacedFile file(env, path, "page");
+  Status status = file.Open(false);
+  if (!status.ok()) return status;
+  PageOutput out(file.file());
+  out.Append(before);
+  WritePageData(source, out);
+  out.Append(after);
+  status = out.Flush();
+  if (!status.ok()) return file.WriteFailure(status);
+  // Not synced: the page is written again in a moment, and the rename
+  // alone keeps a browser from ever opening half of one.
+  return file.Commit(false);
+}
+
+}  // namespace
+
+Status EditGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
+                  const std::string& page_path) {
+  ValuesFile values;
+  Status status;
+  if (values_path != nullptr) {
+    status = CheckStandardStreamsAreNot(env, *values_path);
+    if (status.ok()) status = ReadValuesFile(env, *values_path, &values);
+    if (!status.ok()) return status;
+  }
+  Track track;
+  status = ReadAiwTrack(env, aiw_path, &track);
+  if (!status.ok()) return status;
+  std::string page = page_path;
+  if (page.empty()) status = DefaultOutputPath(aiw_path, kPageSuffix, "page", &page);
+  if (status.ok()) status = RefuseIfSame(env, page, aiw_path);
+  if (status.ok() && values_path != nullptr) status = RefuseIfSame(env, page, *values_path);
+  if (!status.ok()) return status;
+
+  PageSource source;
+  source.track = &track;
+  source.values = values_path != nullptr ? &values : nullptr;
+  source.aiw_path = aiw_path;
+  if (values_path != nullptr) source.values_path = *values_path;
+  status = WritePage(env, source, page);
+  if (!status.ok() || !page_path.empty()) return status;
+  // With standard output closed there is no one to tell.
+  if (!env.StandardOutputFacts().exists()) return status;
+  LineWriter out(env.StandardOutput());
+  out.WriteLine(page);
+  return Told(out.Flush(), "cannot write");
+}
+
+}  // namespace vantrel
