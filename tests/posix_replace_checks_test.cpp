@@ -348,6 +348,7 @@ TEST_F(ReplaceChecksTest, AClosedStandardDescriptorBehavesAsClosed) {
        "vantrel: cannot open values file: '/dev/stdin': No such file or directory\n",
        false},
       {{"--plot", "track.aiw"}, 1, 0, "", false},
+      {{"--edit", "track.aiw"}, 1, 0, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Shown(c.args) + std::to_string(c.closed) + ">&-");
@@ -361,9 +362,12 @@ TEST_F(ReplaceChecksTest, AClosedStandardDescriptorBehavesAsClosed) {
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(Read("track.aiw") != kTwoWaypointTrack, c.aiw_written);
   }
-  // The picture is written; only the line that names it is left out.
-  EXPECT_TRUE(fs::exists(Path("track.galpha.svg")));
-  fs::remove(Path("track.galpha.svg"));
+  // The picture and the page are written; only the line that names each
+  // is left out.
+  for (const char* name : {"track.galpha.svg", "track.galpha.html"}) {
+    EXPECT_TRUE(fs::exists(Path(name))) << name;
+    fs::remove(Path(name));
+  }
   EXPECT_EQ(Names(), (NameList{"track.aiw", "values.txt"}));
 }
 
