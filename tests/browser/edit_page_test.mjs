@@ -302,6 +302,13 @@ cases.MapAndProfileSelection = async (browser) => {
   const fitted = away(await at(7));
   await button(page, "Zoom in").click();
   check(away(await at(7)) > fitted * 1.2, "Zoom in");
+  // A new window size keeps the zoom (resize events come before the next frame).
+  const frame = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+  await page.setViewportSize({ width: 1240, height: 900 });
+  await frame();
+  check(away(await at(7)) > fitted * 1.2, "zoom kept on resizing");
+  await page.setViewportSize({ width: 1280, height: 1000 });
+  await frame();
   await page.evaluate(() => document.activeElement.blur());
   await page.keyboard.press("-");
   await page.keyboard.press("-");
@@ -466,6 +473,11 @@ cases.NotesForTracksWithoutMapOrLine = async (browser) => {
   same(await statusText(page), "Ready: 0 racing-line waypoints", "status");
   same(await button(page, "Save values file").isDisabled(), true, "Save disabled");
   check((await page.locator("#save-note").textContent()).includes("no racing-line waypoint"), "the note");
+  checkFaults(page);
+  // The template itself, with no track in it, opens too.
+  page = await openPage(browser, path.join(ROOT, "src", "edit", "page.html"));
+  same(await statusText(page), "Ready: 0 racing-line waypoints", "the template's status");
+  same(await button(page, "Save values file").isDisabled(), true, "the template: Save disabled");
   checkFaults(page);
   const single = path.join(DIR, "single.aiw");
   writeTrack(single, { racing: ring(["0.3000"]) });
