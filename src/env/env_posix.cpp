@@ -19,6 +19,7 @@
 #include "env/env.h"
 #include "env/interrupt_cleanup_posix.h"
 #include "env/temporary_name.h"
+#include "env/write_behind_posix.h"
 
 namespace vantrel {
 namespace {
@@ -32,16 +33,22 @@ Status Failed(Code code, const std::string& path, int error) {
   return Status::System(code, path, std::strerror(error));
 }
 
-Status WriteAll(int fd, std::string_view data, const std::string& path) {
+// Writes all of `data`; returns 0 or the errno of the write that failed.
+int WriteAllBytes(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return Failed(Code::kWriteFailed, path, errno);
+      return errno;
     }
     data.remove_prefix(static_cast<std::size_t>(n));
   }
-  return Status::Ok();
+  return 0;
+}
+
+Status WriteAll(int fd, std::string_view data, const std::string& path) {
+  const int error = WriteAllBytes(fd, data);
+  return error == 0 ? Status::Ok() : Failed(Code::kWriteFailed, path, error);
 }
 
 FileFacts FactsOf(const struct stat& st) {
@@ -148,25 +155,28 @@ class DirectOutputFile final : public OutputFile {
   std::string path_;
 };
 
-// A new file being written, synced as it grows (see BackgroundSync).
+// A new file being written, on a thread of its own once it has grown (see
+// WriteBehind), and synced as it grows (see BackgroundSync).
 class TemporaryFile final : public OutputFile {
  public:
   TemporaryFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   ~TemporaryFile() override {
+    write_behind_.Finish();
     background_sync_.Stop();
     if (fd_ >= 0) ::close(fd_);
   }
 
   Status Write(std::string_view data) override {
-    Status status = WriteAll(fd_, data, path_);
-    if (status.ok()) {
-      written_ += data.size();
-      background_sync_.Written(written_);
+    if (int error = write_behind_.Write(data); error != 0) {
+      return Failed(Code::kWriteFailed, path_, error);
     }
-    return status;
+    return Status::Ok();
   }
 
   Status Sync() override {
+    if (int error = write_behind_.Finish(); error != 0) {
+      return Failed(Code::kWriteFailed, path_, error);
+    }
     if (int error = background_sync_.Finish(); error != 0) {
       return Failed(Code::kSyncFailed, path_, error);
     }
@@ -174,18 +184,30 @@ class TemporaryFile final : public OutputFile {
   }
 
   Status Close() override {
+    const int write_error = write_behind_.Finish();
     background_sync_.Stop();
     int fd = fd_;
     fd_ = -1;
+    if (write_error != 0) return Failed(Code::kWriteFailed, path_, write_error);
     if (fd >= 0 && ::close(fd) != 0) return Failed(Code::kCloseFailed, path_, errno);
     return Status::Ok();
   }
 
  private:
+  // Writes one block and tells the background sync; on the thread of
+  // write_behind_ once it has started.
+  int WriteBlock(std::string_view data) {
+    if (int error = WriteAllBytes(fd_, data); error != 0) return error;
+    written_ += data.size();
+    background_sync_.Written(written_);
+    return 0;
+  }
+
   int fd_;
   std::string path_;
   std::uint64_t written_ = 0;
   BackgroundSync background_sync_{fd_};
+  WriteBehind write_behind_{[this](std::string_view data) { return WriteBlock(data); }};
 };
 
 std::uint64_t TempSeed() {

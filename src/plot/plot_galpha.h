@@ -20,7 +20,9 @@ inline constexpr std::string_view kPictureSuffix = ".galpha.svg";
 // (DefaultOutputPath() with kPictureSuffix), which is then printed when
 // standard output was not closed at the start. A picture path that names
 // the AIW file or the values file is refused. No other file is created or
-// changed.
+// changed. Without a values file, the first usage's warning about
+// racing-line waypoints without a value a write-back would read is given
+// as well.
 Status PlotGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
                   const std::string& picture_path);
 

@@ -25,6 +25,8 @@ void WriteSummary(LineWriter& out, const std::string& aiw_path, const Track& tra
                 " would have no galpha line; " +
                 Counted(track.galpha_lines_off_racing_line, "galpha line", "galpha lines") +
                 " off the racing line would be removed");
+  out.WriteLine(Counted(track.lines_without_crlf, "line", "lines") +
+                " would get a new line end, CR LF");
   out.WriteLine("nothing was written: a full disk or a write error would show only when writing");
 }
 
