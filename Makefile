@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # Tests run in parallel, one per core.
 export CTEST_PARALLEL_LEVEL ?= $(shell nproc)
 
-.PHONY: all build run test asan tsan fuzz bench windows package clean
+.PHONY: all build run test browser-packages asan tsan fuzz bench windows package clean
 
 all: build
 
@@ -18,11 +18,27 @@ run: build
 	./build/release/vantrel examples/sample.aiw
 
 # Builds and runs every test.
-test: build
+test: build browser-packages
 	ctest --preset release
 
-# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
-asan:
+# The packages of the browser tests (tests/browser), installed with npm ci
+# where node 20 or later and npm are present and the lock file is newer than
+# what is installed. Without them the browser tests are skipped.
+BROWSER_TESTS = tests/browser
+browser-packages:
+	@if command -v npm >/dev/null 2>&1 && node -e 'process.exit(Number(process.versions.node.split(".")[0]) >= 20 ? 0 : 1)' 2>/dev/null; then \
+	  if [ ! -e $(BROWSER_TESTS)/node_modules/.package-lock.json ] || \
+	     [ $(BROWSER_TESTS)/package-lock.json -nt $(BROWSER_TESTS)/node_modules/.package-lock.json ]; then \
+	    echo "npm ci in $(BROWSER_TESTS)"; \
+	    cd $(BROWSER_TESTS) && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund; \
+	  fi; \
+	else \
+	  echo "no node 20 or later with npm: the browser tests of the editor page will be skipped"; \
+	fi
+
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer (the
+# browser tests too: they open pages the sanitized tool writes).
+asan: browser-packages
 	cmake --preset asan -DVANTREL_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build --preset asan
 	ctest --preset asan

@@ -118,8 +118,7 @@ TEST_F(BadInputTest, RandomBinaryAiwFilesAreProcessedWithoutHarm) {
     Write("track.aiw", aiw);
     RunResult result = Run({"track.aiw"});
     EXPECT_EQ(result.exit_status, 0) << "seed " << seed;
-    EXPECT_EQ(result.err, "") << "seed " << seed;
-    EXPECT_EQ(CheckExtractLaws(aiw, result.out), "") << "seed " << seed;
+    EXPECT_EQ(CheckExtractLaws(aiw, result.out, result.err), "") << "seed " << seed;
     EXPECT_EQ(Read("track.aiw"), aiw) << "seed " << seed;
 
     const std::string values = "0.5\r\n0.15625\r\n7\r\n";

@@ -164,6 +164,30 @@ TEST_F(EndToEndTest, WritesValuesBackAndRoundTrips) {
   EXPECT_EQ(result.out, "0.5000\r\n0.1563\r\n");
 }
 
+// Written back unedited, the values of a track with a waypoint that has no
+// value, or a text the write-back ignores, would move up one waypoint: the
+// first usage warns, once, and writes the values as ever.
+TEST_F(EndToEndTest, WarnsOfARoundTripThatWouldShiftValues) {
+  const std::string track =
+      CrLf({"[Waypoint]", "wp_galpha=(0.5000) // first", "WP_PTRS=(1,0,-1,0)", "[Waypoint]",
+            "WP_PTRS=(0,2,-1,0)", "[Waypoint]", "wp_galpha=(-0.2)", "WP_PTRS=(1,3,-1,0)",
+            "[Waypoint]", "wp_galpha=(0.2500)", "WP_PTRS=(2,0,-1,0)"});
+  Write("track.aiw", track);
+  RunResult result = Run({"track.aiw", "values.txt"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "vantrel: 2 racing-line waypoints have no value a write-back would read (the first "
+            "is racing-line waypoint 2, AIW line 5): written back, the later values would move "
+            "to earlier waypoints\n");
+  EXPECT_EQ(Read("values.txt"), "0.5000\r\n-0.2\r\n0.2500\r\n");
+
+  // What it warns of: the last value lands on the second waypoint.
+  result = Run({"values.txt", "track.aiw"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_NE(Read("track.aiw").find("wp_galpha=(0.2500)\r\nWP_PTRS=(0,2,-1,0)"), std::string::npos);
+}
+
 TEST_F(EndToEndTest, WritesBackATrackLargerThanTheSyncStep) {
   // About 36 MB: a long replacement is synced on a thread of its own while
   // it is written (every 16 MiB), which no small file starts.
@@ -298,6 +322,30 @@ TEST_F(EndToEndTest, RefusesToWriteValuesOverTheAiwFile) {
     EXPECT_EQ(Read("track.aiw"), kSampleTrack) << "values path " << values;
   }
   EXPECT_EQ(Names(), names);
+}
+
+TEST_F(EndToEndTest, RefusesStandardOutputThatIsTheValuesFile) {
+  // "vantrel values.txt track.aiw > values.txt": the shell has emptied the
+  // values file, and writing it back would strip every galpha line. The
+  // POSIX tests add ">>", "2>" and closed descriptors.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"values.txt", "track.aiw"},
+        std::vector<std::string>{"--dry-run", "values.txt", "track.aiw"},
+        std::vector<std::string>{"--plot", "values.txt", "track.aiw"},
+        std::vector<std::string>{"--edit", "values.txt", "track.aiw"}}) {
+    Write("track.aiw", kSampleTrack);
+    Write("values.txt", kSampleValues);
+    RunResult result = Run(args, 0, Path("values.txt"));
+    EXPECT_EQ(result.exit_status, 1) << args[0];
+    EXPECT_EQ(result.err,
+              "vantrel: refusing to use the values file: 'values.txt': it is standard output "
+              "itself (a shell's '>' empties it before the tool starts; with '>>' it is left as "
+              "it was)\n")
+        << args[0];
+    EXPECT_EQ(Read("track.aiw"), kSampleTrack) << args[0];
+    EXPECT_EQ(Read("values.txt"), "") << args[0];
+    EXPECT_EQ(Names(), (std::vector<std::string>{"track.aiw", "values.txt"})) << args[0];
+  }
 }
 
 }  // namespace

@@ -71,6 +71,23 @@ TEST_F(EditTest, WritesThePageOfTheExampleTrackBesideIt) {
   EXPECT_NE(data.find("\"noValue\":[],\"others\":[{\"path\":1,"), std::string::npos) << data;
 }
 
+TEST_F(EditTest, WarnsOfTheRoundTripAsTheFirstUsageDoes) {
+  Write("track.aiw", kTrack);
+  RunResult extract = Run({"track.aiw"});
+  RunResult result = Run({"--edit", "track.aiw"});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "track.galpha.html\r\n");
+  const std::string warning =
+      "1 racing-line waypoint has no value a write-back would read (the first is racing-line "
+      "waypoint 2, AIW line 8): written back, the later values would move to earlier waypoints";
+  EXPECT_EQ(result.err, "vantrel: " + warning + "\n");
+  EXPECT_EQ(result.err, extract.err);
+  const std::string data = DataOf(Read("track.galpha.html"));
+  EXPECT_NE(data.find(",\"warning\":\"" + warning + "\","), std::string::npos) << data;
+  EXPECT_NE(data.find(",\"text\":[\"0.7500\",\"\",\"0.1000\"],\"noValue\":[1],"), std::string::npos)
+      << data;
+}
+
 TEST_F(EditTest, StartsFromAValuesFileReadAsTheWriteBackReadsIt) {
   Write("track.aiw", kTrack);
   Write("values.txt", "0.5\r\nnote\r\n");

@@ -96,6 +96,7 @@ class FaultyFolder final : public Folder {
   Status GetFacts(const std::string& name, FileFacts* facts) override {
     return folder_->GetFacts(name, facts);
   }
+  Status GetOwnFacts(FileFacts* facts) override { return folder_->GetOwnFacts(facts); }
   Status CheckWritable(const std::string& name) override {
     Status status = env_->Record(FileOp::kCheckWritable, name);
     return status.ok() ? folder_->CheckWritable(name) : status;

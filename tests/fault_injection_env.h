@@ -39,6 +39,9 @@ class EnvWrapper : public Env {
   }
   OutputFile& StandardOutput() override { return target_.StandardOutput(); }
   FileFacts StandardOutputFacts() override { return target_.StandardOutputFacts(); }
+  FileFacts StandardErrorFacts() override { return target_.StandardErrorFacts(); }
+  std::uint32_t UserId() override { return target_.UserId(); }
+  bool IsPrivileged() override { return target_.IsPrivileged(); }
   void WriteStandardError(std::string_view text) override { target_.WriteStandardError(text); }
   void SleepFor(std::chrono::milliseconds duration) override { target_.SleepFor(duration); }
 

@@ -41,6 +41,11 @@ class MemoryFolder final : public Folder {
   Status GetFacts(const std::string& name, FileFacts* facts) override {
     return env_->GetFacts(name, facts);
   }
+  Status GetOwnFacts(FileFacts* facts) override {
+    *facts = FileFacts();
+    facts->type = FileFacts::Type::kFolder;
+    return Status::Ok();
+  }
   Status CheckWritable(const std::string&) override { return Status::Ok(); }
   Status CheckCanCreate() override { return Status::Ok(); }
   Status CreateTemporaryFile(const std::string& stem, std::string* name,

@@ -72,10 +72,20 @@ class MemoryEnv final : public Env {
   Status OpenFolderOf(const std::string& path, std::unique_ptr<Folder>* folder,
                       std::string* name) override;
   OutputFile& StandardOutput() override;
-  FileFacts StandardOutputFacts() override { return FileFacts(); }
+  // Both go to pipes of their own.
+  FileFacts StandardOutputFacts() override { return Pipe(); }
+  FileFacts StandardErrorFacts() override { return Pipe(); }
+  std::uint32_t UserId() override { return 0; }
+  bool IsPrivileged() override { return false; }
   void WriteStandardError(std::string_view text) override { err.append(text); }
 
  private:
+  static FileFacts Pipe() {
+    FileFacts facts;
+    facts.type = FileFacts::Type::kOther;
+    return facts;
+  }
+
   class Stdout;
   std::unique_ptr<OutputFile> stdout_;
 };

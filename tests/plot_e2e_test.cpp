@@ -125,6 +125,23 @@ TEST_F(PlotTest, PreviewsAValuesFileBesideTheCurrentValues) {
 #endif
 }
 
+TEST_F(PlotTest, WarnsOfTheWaypointsARoundTripWouldShiftAsTheFirstUsageDoes) {
+  Write("track.aiw", kTrack);
+  const std::string warning =
+      "vantrel: 1 racing-line waypoint has no value a write-back would read (the first is "
+      "racing-line waypoint 2, AIW line 9): written back, the later values would move to "
+      "earlier waypoints\n";
+  RunResult result = Run({"--plot", "track.aiw"});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "track.galpha.svg\r\n");
+  EXPECT_EQ(result.err, warning);
+  result = Run({"track.aiw"});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.out, "0.7500\r\n0.1000\r\n");
+  EXPECT_EQ(result.err, warning);
+  EXPECT_EQ(Read("track.aiw"), kTrack);
+}
+
 TEST_F(PlotTest, DrawsTheProfileAloneForATrackWithoutPositions) {
   Write("bare.aiw",
         CrLf({"wp_galpha=(0.5)", "wp_ptrs=(1,2,3,0)", "wp_galpha=(0.25)", "wp_ptrs=(1,2,3,0)"}));
@@ -149,7 +166,11 @@ TEST_F(PlotTest, DrawsWhatTheFileHoldsWhereItHoldsNoNumber) {
               "[Waypoint]", "wp_pos=(50.0,1.0,80.0)", "wp_galpha=(0.2500)", "wp_ptrs=(1,2,3,0)"}));
   RunResult result = Run({"--plot", "odd.aiw", "odd.svg"});
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(result.err, "");
+  // '-0.5' is a text the write-back would ignore.
+  EXPECT_EQ(result.err,
+            "vantrel: 1 racing-line waypoint has no value a write-back would read (the first is "
+            "racing-line waypoint 2, AIW line 8): written back, the later values would move to "
+            "earlier waypoints\n");
   const std::string svg = Read("odd.svg");
   EXPECT_EQ(svg.find("inf"), std::string::npos);
   EXPECT_EQ(svg.find("e+"), std::string::npos) << "every point on the map is a plain number";
@@ -252,6 +273,7 @@ TEST_F(DryRunTest, CountsWhatTheWriteBackThenDoes) {
                          "track.aiw: 3 racing-line waypoints, 2 values",
                          "1 value changes, 1 stay; 1 racing-line waypoint would have no galpha "
                          "line; 2 galpha lines off the racing line would be removed",
+                         "0 lines would get a new line end, CR LF",
                          "nothing was written: a full disk or a write error would show only "
                          "when writing",
                          "line 2: (none) -> 0.2500",

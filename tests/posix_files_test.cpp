@@ -3,7 +3,6 @@
 // pipes and devices, permission bits, and standard output that is a file.
 
 #include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "other_user_program.h"
 #include "run_program.h"
 
 namespace vantrel::testing {
@@ -308,8 +308,8 @@ TEST_F(PosixFilesTest, ADescriptorOfTheProcessIsWrittenWhereItStands) {
 
 TEST_F(PosixFilesTest, RefusesStandardOutputThatIsTheAiwFile) {
   const std::string message =
-      "vantrel: refusing to write to standard output: 'track.aiw': it is the AIW file itself, "
-      "which a shell '>' onto it has already emptied\n";
+      "vantrel: refusing to use the AIW file: 'track.aiw': it is standard output itself (a "
+      "shell's '>' empties it before the tool starts; with '>>' it is left as it was)\n";
   Write("values.txt", "0.5\r\n");
   const std::vector<std::vector<std::string>> runs = {
       {"track.aiw"},
@@ -338,76 +338,6 @@ TEST_F(PosixFilesTest, RefusesStandardOutputThatIsTheAiwFile) {
   }
 }
 
-// A user other than the one running the tests, for the tests that need
-// permissions to stop someone: only the superuser can become one.
-constexpr unsigned kOtherUser = 65534;
-
-// Whether kOtherUser may search every folder on the way to each of `paths`
-// and run the program among them, asked in a child that has become that user.
-bool OtherUserReaches(const std::vector<std::string>& paths, const std::string& program) {
-  pid_t pid = ::fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) {
-      ::_exit(2);
-    }
-    for (const std::string& path : paths) {
-      if (::access(path.c_str(), X_OK) != 0) ::_exit(1);
-    }
-    ::_exit(::access(program.c_str(), X_OK) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The tests that run the tool as kOtherUser. The checkout, and with it the
-// built program, may lie in a folder no other user can enter (a private
-// home, a folder made by mktemp -d), so the program is copied into a folder
-// of its own, mode 0755, in the system's folder for temporary files.
-class OtherUserProgram {
- public:
-  // Makes the copy; false, with the reason in `*why_not`, when only the
-  // superuser could run it as kOtherUser or that user cannot reach the copy
-  // or the folders under `scratch`.
-  bool Arrange(const ScopedTempDir& scratch, std::string* why_not) {
-    if (::geteuid() != 0) {
-      *why_not = "only the superuser can run the tool as another user";
-      return false;
-    }
-    program_ = folder_.File("vantrel");
-    std::error_code error;
-    fs::copy_file(VantrelBinary(), program_, error);
-    if (!error) fs::permissions(folder_.path(), fs::perms(0755), error);
-    if (!error) fs::permissions(program_, fs::perms(0755), error);
-    if (error) {
-      *why_not = "cannot copy " + VantrelBinary() + " to " + program_ + ": " + error.message();
-      return false;
-    }
-    const std::string above = scratch.path().parent_path().string();
-    if (!OtherUserReaches({above}, program_)) {
-      *why_not = "user " + std::to_string(kOtherUser) + " cannot reach " + program_ + " or " +
-                 above + ": set TMPDIR to a folder every user may enter";
-      return false;
-    }
-    return true;
-  }
-
-  // Options that run the copy as kOtherUser; after Arrange().
-  RunOptions Options(std::vector<std::string> args) const {
-    RunOptions options;
-    options.program = program_;
-    options.args = std::move(args);
-    options.user = kOtherUser;
-    return options;
-  }
-
- private:
-  ScopedTempDir folder_;
-  std::string program_;
-};
-
 TEST_F(PosixFilesTest, NamesAFolderThatTakesNoNewFile) {
   OtherUserProgram other;
   std::string why_not;
@@ -418,16 +348,23 @@ TEST_F(PosixFilesTest, NamesAFolderThatTakesNoNewFile) {
   ASSERT_EQ(::chmod(Path("tracks/track.aiw").c_str(), 0666), 0);
   ASSERT_EQ(::chmod(Path("tracks").c_str(), 0555), 0);
   ASSERT_EQ(::chmod(Path("").c_str(), 0755), 0);
-  RunOptions options = other.Options({"values.txt", "tracks/track.aiw"});
-  RunResult result = RunWith(options);
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.out, kExpectedUsage);
-  EXPECT_EQ(result.err,
-            "vantrel: cannot create a temporary file in 'tracks/': Permission denied\n");
-  EXPECT_EQ(Read("tracks/track.aiw"), kTwoWaypointTrack);
+  RunOptions options = other.Options({});
+  // A dry run finds it without making one.
+  for (const std::string option : {"--", "--dry-run"}) {
+    SCOPED_TRACE(option);
+    options.args = {option, "values.txt", "tracks/track.aiw"};
+    RunResult result = RunWith(options);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, kExpectedUsage);
+    EXPECT_EQ(
+        result.err,
+        "vantrel: cannot create a temporary file in the folder: 'tracks/': Permission denied\n");
+    EXPECT_EQ(Read("tracks/track.aiw"), kTwoWaypointTrack);
+    EXPECT_EQ(Names(), (NameList{"tracks", "values.txt"}));
+  }
   // A folder that does not exist is named as part of the file's path.
   options.args = {"tracks/track.aiw", "missing/values.txt"};
-  result = RunWith(options);
+  RunResult result = RunWith(options);
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(
       result.err,

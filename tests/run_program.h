@@ -27,6 +27,14 @@ struct RunOptions {
   // for the tests' own (POSIX only).
   unsigned user = 0;
   std::string program;  // the program to run, "" for the built one (POSIX only)
+  // A file for standard error instead of capturing it, opened to append
+  // or to empty as for standard output (POSIX only).
+  std::string stderr_path;
+  bool append_stderr = false;
+  // A file opened for reading and writing as standard input (POSIX only).
+  std::string stdin_path;
+  // Of descriptors 0, 1 and 2, those closed, as ">&-" does (POSIX only).
+  std::vector<int> closed_fds;
 };
 
 struct RunResult {

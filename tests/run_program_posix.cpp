@@ -106,9 +106,23 @@ pid_t StartChild(const RunOptions& options, int out_fd, int err_fd, std::vector<
     out_fd = ::open(options.stdout_path.c_str(), StdoutFlags(options), 0644);
     if (out_fd < 0) ::_exit(126);
   }
+  if (!options.stderr_path.empty()) {
+    const int flags = O_WRONLY | O_CREAT | (options.append_stderr ? O_APPEND : O_TRUNC);
+    err_fd = ::open(options.stderr_path.c_str(), flags, 0644);
+    if (err_fd < 0) ::_exit(126);
+  }
+  if (!options.stdin_path.empty()) {
+    int in_fd = ::open(options.stdin_path.c_str(), O_RDWR);
+    if (in_fd < 0) ::_exit(126);
+    if (in_fd != STDIN_FILENO) {
+      ::dup2(in_fd, STDIN_FILENO);
+      ::close(in_fd);
+    }
+  }
   ::dup2(out_fd, STDOUT_FILENO);
   ::dup2(err_fd, STDERR_FILENO);
   for (int fd : close_fds) ::close(fd);
+  for (int fd : options.closed_fds) ::close(fd);
   PrepareChild(options);
   if (!options.working_dir.empty() && !ChangeDirectory(options.working_dir)) ::_exit(126);
   ::execv(argv[0], argv.data());

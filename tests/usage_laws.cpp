@@ -92,19 +92,23 @@ std::optional<std::vector<std::string>> SplitWrittenLines(std::string_view conte
 
 bool IsGalpha(std::string_view line) { return StartsWithLowered(line, "wp_galpha"); }
 
-bool IsRacingLinePtrsLine(std::string_view line) {
+namespace {
+
+// Reads a line as "wp_ptrs=(%d,%d,%d,%d)" (keys in any case): its fourth
+// integer modulo 2^32, or nothing when it is no ptrs line.
+std::optional<std::uint64_t> PtrsFourth(std::string_view line) {
   constexpr std::string_view kKey = "wp_ptrs=(";
-  if (!StartsWithLowered(line, kKey)) return false;
+  if (!StartsWithLowered(line, kKey)) return std::nullopt;
   std::size_t i = kKey.size();
   std::uint64_t fourth = 0;
   for (int n = 0; n < 4; ++n) {
     if (n > 0) {
-      if (i >= line.size() || line[i] != ',') return false;
+      if (i >= line.size() || line[i] != ',') return std::nullopt;
       ++i;
     }
     while (i < line.size() && IsBlank(line[i])) ++i;
     if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
-    if (i >= line.size() || !IsDigitByte(line[i])) return false;
+    if (i >= line.size() || !IsDigitByte(line[i])) return std::nullopt;
     // Whether the integer is 0 modulo 2^32 does not depend on its sign.
     std::uint64_t value = 0;
     for (; i < line.size() && IsDigitByte(line[i]); ++i) {
@@ -112,7 +116,96 @@ bool IsRacingLinePtrsLine(std::string_view line) {
     }
     fourth = value;
   }
-  return fourth == 0;
+  return fourth;
+}
+
+// The text after the leading white space.
+std::string_view AfterBlanks(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && IsBlank(text[start])) ++start;
+  return text.substr(start);
+}
+
+// Whether a values file line with this text gives the write-back a value.
+bool GivesValue(std::string_view text) {
+  const std::string_view rest = AfterBlanks(text);
+  return !rest.empty() && IsDigitByte(rest[0]);
+}
+
+}  // namespace
+
+bool IsRacingLinePtrsLine(std::string_view line) {
+  const std::optional<std::uint64_t> fourth = PtrsFourth(line);
+  return fourth && *fourth == 0;
+}
+
+ModelTrack ModelOfTrack(std::string_view aiw) {
+  ModelTrack model;
+  ModelWaypoint next;
+  std::size_t number = 0;
+  for (std::size_t start = 0; start < aiw.size();) {
+    const std::size_t feed = aiw.find('\n', start);
+    std::string_view line = aiw.substr(start, feed == std::string_view::npos ? feed : feed - start);
+    const bool crlf = feed != std::string_view::npos && !line.empty() && line.back() == '\r';
+    if (crlf) line.remove_suffix(1);
+    start = feed == std::string_view::npos ? aiw.size() : feed + 1;
+    ++number;
+    const std::string folded = Lowered(line);
+    if (IsGalpha(folded)) {
+      ++next.galpha_lines;
+      const std::size_t open = folded.find('(');
+      const std::string after = open == std::string::npos ? folded : folded.substr(open + 1);
+      const std::size_t close = after.find(')');
+      if (close != std::string::npos && close > 0) next.held = after.substr(0, close);
+      continue;
+    }
+    if (!crlf) ++model.lines_without_crlf;
+    const std::optional<std::uint64_t> fourth = PtrsFourth(folded);
+    if (!fourth) continue;
+    next.racing = *fourth == 0;
+    next.ptrs_line = number;
+    model.waypoints.push_back(next);
+    next = ModelWaypoint();
+  }
+  model.trailing_galpha_lines = next.galpha_lines;
+  return model;
+}
+
+namespace {
+
+// The racing-line waypoints that hold no text a write-back reads as a value:
+// how many, the first of them (from 1) and its ptrs line.
+struct ModelGaps {
+  std::size_t count = 0;
+  std::size_t first = 0;
+  std::size_t first_line = 0;
+};
+
+ModelGaps GapsOf(const ModelTrack& model) {
+  ModelGaps gaps;
+  std::size_t racing = 0;
+  for (const ModelWaypoint& w : model.waypoints) {
+    if (!w.racing) continue;
+    ++racing;
+    if (GivesValue(w.held)) continue;
+    if (gaps.count++ == 0) {
+      gaps.first = racing;
+      gaps.first_line = w.ptrs_line;
+    }
+  }
+  return gaps;
+}
+
+}  // namespace
+
+std::string ExpectedRoundTripWarning(const ModelTrack& model) {
+  const ModelGaps gaps = GapsOf(model);
+  if (gaps.count == 0) return "";
+  return "vantrel: " + std::to_string(gaps.count) +
+         (gaps.count == 1 ? " racing-line waypoint has" : " racing-line waypoints have") +
+         " no value a write-back would read (the first is racing-line waypoint " +
+         std::to_string(gaps.first) + ", AIW line " + std::to_string(gaps.first_line) +
+         "): written back, the later values would move to earlier waypoints\n";
 }
 
 bool StartsWithUtf16Mark(std::string_view file) {
@@ -205,36 +298,74 @@ std::optional<std::vector<float>> AcceptedValues(std::string_view values_file) {
   return values;
 }
 
-std::string CheckExtractLaws(std::string_view aiw, std::string_view written) {
+std::string CheckExtractLaws(std::string_view aiw, std::string_view written, std::string_view err) {
   std::optional<std::vector<std::string>> values = SplitWrittenLines(written);
   if (!values) return "the values do not all end in CR LF: " + Quoted(written);
-
-  // What each galpha line of the folded file offers as a value.
-  std::vector<std::string> offered;
-  std::size_t racing = 0;
-  for (const std::string& line : SplitLines(Lowered(aiw))) {
-    if (IsRacingLinePtrsLine(line)) ++racing;
-    if (!IsGalpha(line)) continue;
-    std::size_t open = line.find('(');
-    std::string after = open == std::string::npos ? line : line.substr(open + 1);
-    std::size_t close = after.find(')');
-    if (close != std::string::npos) offered.push_back(after.substr(0, close));
+  const ModelTrack model = ModelOfTrack(aiw);
+  std::vector<std::string> held;
+  for (const ModelWaypoint& w : model.waypoints) {
+    if (w.racing && !w.held.empty()) held.push_back(w.held);
   }
-  if (values->size() > racing) {
-    return std::to_string(values->size()) + " values for " + std::to_string(racing) +
-           " racing-line ptrs lines";
-  }
-  // Each galpha line gives at most one value, and the values come in file
-  // order: they are a subsequence of what the galpha lines offer.
-  std::size_t next = 0;
-  for (const std::string& value : *values) {
-    if (value.empty()) return "an empty value was written";
-    while (next < offered.size() && offered[next] != value) ++next;
-    if (next == offered.size()) {
-      return "the value " + Quoted(value) +
-             " is not the value text of a later galpha line than the value before it";
+  for (std::size_t i = 0; i < std::max(held.size(), values->size()); ++i) {
+    if (i == held.size()) return "a value more than the racing line holds: " + Quoted((*values)[i]);
+    if (i == values->size()) return "the held value " + Quoted(held[i]) + " was not written";
+    if ((*values)[i] != held[i]) {
+      return "value " + std::to_string(i + 1) + " is " + Quoted((*values)[i]) + ", not the " +
+             Quoted(held[i]) + " its waypoint holds";
     }
-    ++next;
+  }
+  const std::string warning = ExpectedRoundTripWarning(model);
+  if (err != warning) return "standard error is " + Quoted(err) + ", not " + Quoted(warning);
+  return "";
+}
+
+std::string CheckTrackLaws(std::string_view aiw, const Track& track) {
+  const ModelTrack model = ModelOfTrack(aiw);
+  std::vector<std::string> held;
+  std::size_t others = 0, off_racing_line = model.trailing_galpha_lines;
+  for (const ModelWaypoint& w : model.waypoints) {
+    if (w.racing) held.push_back(w.held);
+    if (!w.racing) ++others;
+    if (!w.racing) off_racing_line += w.galpha_lines;
+  }
+  if (track.racing.size() != held.size()) {
+    return "the track has " + std::to_string(track.racing.size()) + " racing-line waypoints, not " +
+           std::to_string(held.size());
+  }
+  std::size_t values = 0;
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    const RacingWaypoint& w = track.racing[i];
+    const std::string at = "racing-line waypoint " + std::to_string(i + 1);
+    const std::string text = w.has_value ? std::string(track.Text(w)) : "";
+    if (w.has_value == held[i].empty() || text != held[i]) {
+      return at + " holds " + Quoted(text) + ", not " + Quoted(held[i]);
+    }
+    if (!held[i].empty()) ++values;
+    if (w.value_is_number != GivesValue(held[i])) return at + ": wrong whether it is a number";
+    if (!w.value_is_number) continue;
+    const std::string number = NumberPrefix(AfterBlanks(held[i]));
+    const auto expected = static_cast<float>(std::strtod(number.c_str(), nullptr));
+    if (w.value != expected) return at + ": the value of " + Quoted(held[i]) + " is wrong";
+  }
+  if (track.values != values) return "the track counts " + std::to_string(track.values) + " values";
+  if (track.other_waypoints != others) return "wrong count of waypoints on other paths";
+  if (track.galpha_lines_off_racing_line != off_racing_line) {
+    return "the track counts " + std::to_string(track.galpha_lines_off_racing_line) +
+           " galpha lines off the racing line, not " + std::to_string(off_racing_line);
+  }
+  if (track.lines_without_crlf != model.lines_without_crlf) {
+    return "the track counts " + std::to_string(track.lines_without_crlf) +
+           " lines without CR LF, not " + std::to_string(model.lines_without_crlf);
+  }
+  const ModelGaps gaps = GapsOf(model);
+  const RoundTripGaps& found = track.round_trip_gaps;
+  if (found.count != gaps.count || (gaps.count > 0 && (found.first_waypoint != gaps.first ||
+                                                       found.first_line != gaps.first_line))) {
+    return "the track finds " + std::to_string(found.count) +
+           " round-trip gaps, the first at racing-line waypoint " +
+           std::to_string(found.first_waypoint) + ", AIW line " + std::to_string(found.first_line) +
+           "; the rules " + std::to_string(gaps.count) + ", " + std::to_string(gaps.first) + ", " +
+           std::to_string(gaps.first_line);
   }
   return "";
 }

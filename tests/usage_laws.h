@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "aiw/track.h"
 #include "env/status.h"
 
 namespace vantrel::testing {
@@ -38,6 +39,31 @@ bool IsGalpha(std::string_view line);
 // fourth integer that is 0 modulo 2^32.
 bool IsRacingLinePtrsLine(std::string_view line);
 
+// A waypoint of an AIW file by the rules: each ptrs line ends one.
+struct ModelWaypoint {
+  bool racing = false;
+  // The folded value text of the latest galpha line since the ptrs line
+  // before whose text after its first "(" (the whole line without one) has
+  // a ")" that is not its first byte: the text up to that ")". "" for none.
+  std::string held;
+  std::size_t ptrs_line = 0;     // from 1
+  std::size_t galpha_lines = 0;  // since the ptrs line before
+};
+
+// The waypoints of an AIW file, the galpha lines after the last ptrs line,
+// and the lines but galpha lines that do not end in CR LF.
+struct ModelTrack {
+  std::vector<ModelWaypoint> waypoints;
+  std::size_t trailing_galpha_lines = 0;
+  std::size_t lines_without_crlf = 0;
+};
+ModelTrack ModelOfTrack(std::string_view aiw);
+
+// The warning line (with "vantrel: " and its line feed) about the
+// racing-line waypoints whose held text, after its leading white space,
+// does not begin with a digit: "" when there are none.
+std::string ExpectedRoundTripWarning(const ModelTrack& model);
+
 // Whether a file starts with a UTF-16 byte-order mark, in either order.
 bool StartsWithUtf16Mark(std::string_view file);
 
@@ -58,13 +84,19 @@ std::optional<std::string> DecodedValuesText(std::string_view file);
 // end at carriage returns.
 std::optional<std::vector<float>> AcceptedValues(std::string_view values_file);
 
-// First usage: `written` is what it wrote for the AIW file `aiw`. Every value
-// is a line ended by CR LF, and is the text of a galpha line of the folded
-// AIW file between its first "(" and the next ")" or, on a galpha line
-// without "(", the line before its first ")"; the galpha lines of successive
-// values come one after another in the file, each giving one value at most.
-// There are no more values than racing-line ptrs lines.
-std::string CheckExtractLaws(std::string_view aiw, std::string_view written);
+// First usage: `written` is what it wrote for the AIW file `aiw`, `err` what
+// it wrote on standard error. The values are the held texts of the
+// racing-line waypoints that hold one, in order, each a line ended by CR
+// LF; the warning is ExpectedRoundTripWarning's.
+std::string CheckExtractLaws(std::string_view aiw, std::string_view written, std::string_view err);
+
+// The track model of `aiw` (read with ReadTrack) against the rules: the
+// racing-line waypoints and the texts they hold (a value number where the
+// text after its white space begins with a digit), the waypoints on other
+// paths, the galpha lines off the racing line that the write-back removes
+// with none put in their place, the round-trip gaps and the line ends the
+// write-back changes.
+std::string CheckTrackLaws(std::string_view aiw, const Track& track);
 
 // Second usage on `values` and `aiw_before`, which returned `status` and left
 // `aiw_after`. A values file that AcceptedValues refuses, and an AIW file

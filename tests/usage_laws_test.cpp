@@ -8,6 +8,7 @@
 
 #include "env/shown_text.h"
 #include "fixtures.h"
+#include "memory_env.h"
 
 namespace vantrel::testing {
 namespace {
@@ -95,14 +96,66 @@ const char kAiw[] =
     "wp_ptrs=(1,2,3,0)\n"
     "wp_ptrs=(1,2,3,0)";
 
+// Racing-line waypoint 3 (its ptrs line is line 8) holds no value.
+const char kAiwWarning[] =
+    "vantrel: 1 racing-line waypoint has no value a write-back would read (the first is "
+    "racing-line waypoint 3, AIW line 8): written back, the later values would move to earlier "
+    "waypoints\n";
+
 TEST(UsageLawsTest, ExtractLawsCatchWrongValues) {
-  EXPECT_EQ(CheckExtractLaws(kAiw, "0.1000\r\n0.3\r\n"), "");
-  EXPECT_EQ(CheckExtractLaws("wp_galpha=0.5)\nwp_ptrs=(1,2,3,0)\n", "wp_galpha=0.5\r\n"), "");
-  EXPECT_EQ(CheckExtractLaws("", ""), "");
+  EXPECT_EQ(CheckExtractLaws(kAiw, "0.1000\r\n0.3\r\n", kAiwWarning), "");
+  EXPECT_EQ(CheckExtractLaws("wp_galpha=0.5)\nwp_ptrs=(1,2,3,0)\n", "wp_galpha=0.5\r\n",
+                             "vantrel: 1 racing-line waypoint has no value a write-back would "
+                             "read (the first is racing-line waypoint 1, AIW line 2): written "
+                             "back, the later values would move to earlier waypoints\n"),
+            "");
+  EXPECT_EQ(CheckExtractLaws("", "", ""), "");
   for (std::string wrong :
        {"0.1000\n", "0.1000\r\n0.4\r\n", "0.1000\r\n0.3\r\n0.2\r\n0.1000\r\n", "\r\n",
-        "0.1000)\r\n", "0.1\r\n", "0.3\r\n0.1000\r\n", "0.1000\r\n0.1000\r\n"}) {
-    EXPECT_NE(CheckExtractLaws(kAiw, wrong), "") << "output '" << ShownText(wrong) << "'";
+        "0.1000)\r\n", "0.1\r\n", "0.3\r\n0.1000\r\n", "0.1000\r\n0.1000\r\n", "0.1000\r\n"}) {
+    EXPECT_NE(CheckExtractLaws(kAiw, wrong, kAiwWarning), "")
+        << "output '" << ShownText(wrong) << "'";
+  }
+  // A galpha line without a usable value keeps the held one.
+  const std::string keeps = "wp_galpha=(0.5)\nwp_galpha=()\nwp_ptrs=(1,2,3,0)\n";
+  EXPECT_EQ(CheckExtractLaws(keeps, "0.5\r\n", ""), "");
+  EXPECT_NE(CheckExtractLaws(keeps, "", ""), "");
+  // The warning, and only it, on standard error.
+  EXPECT_NE(CheckExtractLaws(kAiw, "0.1000\r\n0.3\r\n", ""), "");
+  const std::string two = "wp_ptrs=(1,2,3,0)\nwp_galpha=(-0.5)\nwp_ptrs=(1,2,3,0)\n";
+  EXPECT_EQ(CheckExtractLaws(two, "-0.5\r\n",
+                             "vantrel: 2 racing-line waypoints have no value a write-back would "
+                             "read (the first is racing-line waypoint 1, AIW line 1): written "
+                             "back, the later values would move to earlier waypoints\n"),
+            "");
+}
+
+Track ReadTrackOf(const std::string& aiw) {
+  StringInputFile file(aiw);
+  Track track;
+  EXPECT_TRUE(ReadTrack(file, &track).ok());
+  return track;
+}
+
+TEST(UsageLawsTest, TrackLawsCatchAWrongTrack) {
+  const std::string aiw = std::string(kAiw) + "\nwp_galpha=(x)\n";
+  const Track right = ReadTrackOf(aiw);
+  EXPECT_EQ(CheckTrackLaws(aiw, right), "");
+  const std::vector<std::pair<std::string, void (*)(Track*)>> wrongs = {
+      {"a value dropped", [](Track* t) { t->racing[0].has_value = false; }},
+      {"another text", [](Track* t) { t->texts[0] = '9'; }},
+      {"a number read wrong", [](Track* t) { t->racing[1].value = 0.5f; }},
+      {"not a number", [](Track* t) { t->racing[0].value_is_number = false; }},
+      {"a waypoint more", [](Track* t) { t->racing.push_back(RacingWaypoint()); }},
+      {"galpha lines off the racing line", [](Track* t) { ++t->galpha_lines_off_racing_line; }},
+      {"line ends", [](Track* t) { ++t->lines_without_crlf; }},
+      {"round-trip gaps", [](Track* t) { ++t->round_trip_gaps.count; }},
+      {"the first gap", [](Track* t) { ++t->round_trip_gaps.first_line; }},
+  };
+  for (const auto& [what, change] : wrongs) {
+    Track wrong = right;
+    change(&wrong);
+    EXPECT_NE(CheckTrackLaws(aiw, wrong), "") << what;
   }
 }
 

@@ -72,6 +72,11 @@ class NullFolder final : public Folder {
     *facts = FileFacts();
     return Status::Ok();
   }
+  Status GetOwnFacts(FileFacts* facts) override {
+    *facts = FileFacts();
+    facts->type = FileFacts::Type::kFolder;
+    return Status::Ok();
+  }
   Status CheckWritable(const std::string&) override { return Status::Ok(); }
   Status CheckCanCreate() override { return Status::Ok(); }
   Status CreateTemporaryFile(const std::string& stem, std::string* name,

@@ -58,10 +58,20 @@ class MemoryEnv final : public Env {
   Status OpenFolderOf(const std::string& path, std::unique_ptr<Folder>* folder,
                       std::string* name) override;
   OutputFile& StandardOutput() override { return stdout_; }
-  FileFacts StandardOutputFacts() override { return FileFacts(); }
+  FileFacts StandardOutputFacts() override { return Pipe(); }
+  FileFacts StandardErrorFacts() override { return Pipe(); }
+  std::uint32_t UserId() override { return 0; }
+  bool IsPrivileged() override { return false; }
   void WriteStandardError(std::string_view) override {}
 
  private:
+  // Standard output and error go to pipes of their own.
+  static FileFacts Pipe() {
+    FileFacts facts;
+    facts.type = FileFacts::Type::kOther;
+    return facts;
+  }
+
   std::string_view aiw_;
   std::string_view values_;
   NullOutputFile stdout_;

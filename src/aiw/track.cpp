@@ -1,43 +1,31 @@
 #include "aiw/track.h"
 
-#include <array>
-#include <memory>
-
 #include "aiw/position_line.h"
 #include "aiw/value_number.h"
-#include "aiw/waypoint_lines.h"
-#include "text/case_fold.h"
-#include "text/char_class.h"
+#include "aiw/waypoint_scanner.h"
 #include "text/line_reader.h"
 
 namespace vantrel {
 namespace {
 
-// The value number of a value text as the write-back would read it from a
-// values file: after its leading white space.
-bool ReadValueText(std::string_view text, float* value) {
-  return ParseValueNumber(text.substr(SkipSpace(text, 0)), value);
-}
-
 // What is known of the waypoint whose ptrs line has not come yet.
 struct Pending {
-  std::string held;
   bool has_position = false;
   Position position;
   std::uint64_t galpha_lines = 0;
 };
 
-void AddRacingWaypoint(const Pending& pending, Track* track) {
+void AddRacingWaypoint(const Pending& pending, std::string_view held, Track* track) {
   RacingWaypoint w;
   w.has_position = pending.has_position;
   w.x = static_cast<float>(pending.position.x);
   w.z = static_cast<float>(pending.position.z);
-  if (!pending.held.empty()) {
+  if (!held.empty()) {
     w.has_value = true;
-    w.value_is_number = ReadValueText(pending.held, &w.value);
+    w.value_is_number = ParseValueLine(held, &w.value);
     w.text_begin = track->texts.size();
-    w.text_size = pending.held.size();
-    track->texts.append(pending.held);
+    w.text_size = held.size();
+    track->texts.append(held);
     ++track->values;
   }
   track->racing.push_back(w);
@@ -56,63 +44,50 @@ void AddOtherWaypoint(const Pending& pending, std::int32_t path, bool follows_sa
   track->others.push_back(point);
 }
 
-// Builds the track from its lines, in order.
+// Builds the track from the lines ScanWaypoints reports, in order.
 class TrackBuilder {
  public:
   explicit TrackBuilder(Track* track) : track_(track) {}
 
-  void Take(std::string_view line) {
-    // The three keys begin with "wp_" and then "g" or "p": most lines are
-    // passed over on their first or fourth byte.
-    if (line.size() < 4 || FoldByte(line[0]) != 'w') return;
-    const char fourth = FoldByte(line[3]);
-    if (fourth == 'g') {
-      if (IsGalphaLine(line)) TakeGalpha(line);
-      return;
+  bool OnGalphaLine(const AiwLine&, std::string_view) {
+    ++pending_.galpha_lines;
+    return true;
+  }
+
+  bool OnPositionLine(const AiwLine& line, const Position& position) {
+    pending_.position = position;
+    pending_.has_position = true;
+    return OnOtherLine(line);
+  }
+
+  bool OnPtrsLine(const AiwLine& line, const WaypointEnd& end) {
+    if (end.on_racing_line) {
+      AddRacingWaypoint(pending_, end.held, track_);
+      track_->round_trip_gaps.Note(track_->racing.size(), line.number, end.held);
+      last_was_other_ = false;
+    } else {
+      const bool follows = last_was_other_ && last_had_position_ && last_path_ == end.path;
+      AddOtherWaypoint(pending_, end.path, follows, track_);
+      last_was_other_ = true;
+      last_path_ = end.path;
     }
-    if (fourth != 'p') return;
-    Position position;
-    if (ReadPositionLine(line, &position)) {
-      pending_.position = position;
-      pending_.has_position = true;
-      return;
-    }
-    if (ReadPtrsLine(line, &ptrs_)) EndWaypoint();
+    last_had_position_ = pending_.has_position;
+    track_->has_positions = track_->has_positions || pending_.has_position;
+    pending_ = Pending();
+    return OnOtherLine(line);
+  }
+
+  bool OnOtherLine(const AiwLine& line) {
+    if (line.end != LineEnd::kCrLf) ++track_->lines_without_crlf;
+    return true;
   }
 
   // Counts the galpha lines after the last ptrs line.
   void End() { track_->galpha_lines_off_racing_line += pending_.galpha_lines; }
 
  private:
-  void TakeGalpha(std::string_view line) {
-    ++pending_.galpha_lines;
-    std::string_view value;
-    if (TakeGalphaValue(line, &value)) {
-      pending_.held.clear();
-      AppendFolded(value, &pending_.held);
-    }
-  }
-
-  void EndWaypoint() {
-    if (IsRacingLinePtrs(ptrs_)) {
-      AddRacingWaypoint(pending_, track_);
-      last_was_other_ = false;
-    } else {
-      const bool follows = last_was_other_ && last_had_position_ && last_path_ == ptrs_[3];
-      AddOtherWaypoint(pending_, ptrs_[3], follows, track_);
-      last_was_other_ = true;
-      last_path_ = ptrs_[3];
-    }
-    last_had_position_ = pending_.has_position;
-    track_->has_positions = track_->has_positions || pending_.has_position;
-    pending_.held.clear();
-    pending_.has_position = false;
-    pending_.galpha_lines = 0;
-  }
-
   Track* track_;
   Pending pending_;
-  std::array<std::int32_t, 4> ptrs_{};
   bool last_was_other_ = false;  // the previous waypoint was off the racing line
   bool last_had_position_ = false;
   std::int32_t last_path_ = 0;
@@ -123,10 +98,7 @@ class TrackBuilder {
 Status ReadTrack(InputFile& file, Track* track) {
   LineReader reader(file);
   TrackBuilder builder(track);
-  reader.ForEachLine([&](std::string_view line) {
-    builder.Take(line);
-    return true;
-  });
+  ScanWaypoints(reader, builder);
   builder.End();
   return reader.status();
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "aiw/waypoint_scanner.h"
 #include "env/env.h"
 #include "env/status.h"
 
@@ -46,15 +47,21 @@ struct Track {
   std::uint64_t galpha_lines_off_racing_line = 0;
   std::uint64_t values = 0;  // racing-line waypoints that hold a value text
   bool has_positions = false;
+  // The racing-line waypoints whose value a round trip through a values
+  // file would not carry back.
+  RoundTripGaps round_trip_gaps;
+  // Lines other than galpha lines that do not end in CR LF (LF alone, or a
+  // last line without a line end): the write-back gives each CR LF.
+  std::uint64_t lines_without_crlf = 0;
 
   std::string_view Text(const RacingWaypoint& w) const {
     return std::string_view(texts).substr(w.text_begin, w.text_size);
   }
 };
 
-// Reads an AIW file from `file`: each ptrs line ends a waypoint, which takes
-// the value held as the first usage holds it and the last position line
-// since the previous ptrs line. A failure is the file's kReadFailed.
+// Reads an AIW file from `file` with ScanWaypoints: each waypoint takes the
+// value it holds there and the last position line since the previous ptrs
+// line. A failure is the file's kReadFailed.
 Status ReadTrack(InputFile& file, Track* track);
 
 }  // namespace vantrel

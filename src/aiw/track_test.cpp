@@ -56,6 +56,37 @@ TEST(ReadTrackTest, PairsPositionsAndValuesWithTheNextPtrsLine) {
   EXPECT_TRUE(track.has_positions);
 }
 
+struct HeldCase {
+  std::vector<std::string> lines;
+  std::vector<std::string> texts;  // of each racing-line waypoint, "" for none
+};
+
+// The value a waypoint holds is the one the first usage writes for it.
+TEST(ReadTrackTest, HoldsTheValueAsTheFirstUsageDoes) {
+  const std::vector<HeldCase> cases = {
+      // A galpha line without a usable value keeps what was held.
+      {{"wp_galpha=(0.75)", "wp_galpha=()", "wp_ptrs=(1,2,3,0)"}, {"0.75"}},
+      {{"wp_galpha=(0.75)", "wp_galpha=()0.5)", "wp_galpha=(0.25", "wp_ptrs=(1,2,3,0)"}, {"0.75"}},
+      {{"wp_galpha=(0.1)", "WP_GALPHA=(0.2E-1)", "wp_ptrs=(1,2,3,0)"}, {"0.2e-1"}},
+      {{"wp_galpha=0.25)", "wp_ptrs=(1,2,3,0)"}, {"wp_galpha=0.25"}},
+      // Every ptrs line empties it, on the racing line or not.
+      {{"wp_galpha=(0.25)", "wp_ptrs=(3,5,-1,1)", "wp_ptrs=(3,5,-1,0)"}, {""}},
+      {{"wp_galpha=(0.25)", "wp_ptrs=(3,5,-1,0)", "wp_ptrs=(3,5,-1,0)"}, {"0.25", ""}},
+      // A galpha line after its waypoint's ptrs line is the next one's.
+      {{"wp_ptrs=(1,2,3,0)", "wp_galpha=(0.3)", "wp_pos=(1,2,3)", "wp_ptrs=(4,5,6,0)"},
+       {"", "0.3"}},
+  };
+  for (const HeldCase& c : cases) {
+    const Track track = Read(c.lines);
+    std::vector<std::string> texts;
+    for (const RacingWaypoint& w : track.racing) {
+      EXPECT_EQ(w.has_value, !track.Text(w).empty()) << CrLf(c.lines);
+      texts.emplace_back(track.Text(w));
+    }
+    EXPECT_EQ(texts, c.texts) << CrLf(c.lines);
+  }
+}
+
 TEST(ReadTrackTest, CountsOtherPathsAndTheirGalphaLines) {
   const Track track = Read({
       "wp_pos=(0,0,0)", "wp_galpha=(0.1)", "wp_ptrs=(1,2,3,0)", "wp_pos=(1,0,0)", "wp_galpha=(0.1)",

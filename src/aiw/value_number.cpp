@@ -108,4 +108,8 @@ bool ParseValueNumber(std::string_view text, float* value) {
   return true;
 }
 
+bool ParseValueLine(std::string_view line, float* value) {
+  return ParseValueNumber(line.substr(SkipSpace(line, 0)), value);
+}
+
 }  // namespace vantrel

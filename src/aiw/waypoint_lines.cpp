@@ -46,6 +46,4 @@ bool ReadPtrsIntegers(std::string_view line, std::array<std::int32_t, 4>* values
   return true;
 }
 
-bool IsRacingLinePtrs(const std::array<std::int32_t, 4>& values) { return values[3] == 0; }
-
 }  // namespace vantrel

@@ -41,7 +41,7 @@ inline bool ReadPtrsLine(std::string_view line, std::array<std::int32_t, 4>* val
 }
 
 // A ptrs line whose fourth integer is 0: a racing-line waypoint.
-bool IsRacingLinePtrs(const std::array<std::int32_t, 4>& values);
+inline bool IsRacingLinePtrs(const std::array<std::int32_t, 4>& values) { return values[3] == 0; }
 
 }  // namespace vantrel
 

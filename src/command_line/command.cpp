@@ -6,6 +6,7 @@
 #include "env/shown_text.h"
 #include "env/status.h"
 #include "text/case_fold.h"
+#include "usages/file_message.h"
 
 namespace vantrel {
 namespace {

@@ -9,6 +9,7 @@
 #include "text/line_writer.h"
 #include "usages/dry_run.h"
 #include "usages/extract_galpha.h"
+#include "usages/file_message.h"
 #include "usages/message_line.h"
 #include "usages/write_galpha.h"
 
@@ -22,7 +23,7 @@ int PrintToStandardOutput(Env& env, std::string_view text, int status) {
   writer.WriteText(text);
   Status written = writer.Flush();
   if (!written.ok()) {
-    WriteMessageLine(env, written.Described("cannot write").message());
+    WriteMessageLine(env, Told(written, "cannot write").message());
     return kExitIoFailed;
   }
   return status;
@@ -37,6 +38,7 @@ int AnswerFailure(Env& env, Status::Code code) {
     case Status::Code::kFileInUse:
       return PrintToStandardOutput(env, kUsageText, kExitFileFailed);
     case Status::Code::kRefused:
+    case Status::Code::kLinkNotFollowed:
       return kExitFileFailed;
     case Status::Code::kReadFailed:
     case Status::Code::kWriteFailed:

@@ -6,6 +6,9 @@
 #include "edit/page_template.h"
 #include "text/line_writer.h"
 #include "usages/default_output_path.h"
+#include "usages/extract_galpha.h"
+#include "usages/file_message.h"
+#include "usages/message_line.h"
 #include "usages/usage_files.h"
 #include "usages/values_file.h"
 
@@ -49,7 +52,8 @@ Status EditGalpha(Env& env, const std::string* values_path, const std::string& a
   ValuesFile values;
   Status status;
   if (values_path != nullptr) {
-    status = ReadValuesFile(env, *values_path, &values);
+    status = CheckStandardStreamsAreNot(env, *values_path);
+    if (status.ok()) status = ReadValuesFile(env, *values_path, &values);
     if (!status.ok()) return status;
   }
   Track track;
@@ -66,11 +70,19 @@ Status EditGalpha(Env& env, const std::string* values_path, const std::string& a
   source.values = values_path != nullptr ? &values : nullptr;
   source.aiw_path = aiw_path;
   if (values_path != nullptr) source.values_path = *values_path;
+  // The first usage's warning, for the values the page starts from.
+  if (values_path == nullptr && track.round_trip_gaps.count > 0) {
+    source.warning = RoundTripWarning(track.round_trip_gaps);
+  }
   status = WritePage(env, source, page);
-  if (!status.ok() || !page_path.empty()) return status;
+  if (!status.ok()) return status;
+  if (!source.warning.empty()) WriteMessageLine(env, source.warning);
+  if (!page_path.empty()) return status;
+  // With standard output closed there is no one to tell.
+  if (!env.StandardOutputFacts().exists()) return status;
   LineWriter out(env.StandardOutput());
   out.WriteLine(page);
-  return out.Flush().Described("cannot write");
+  return Told(out.Flush(), "cannot write");
 }
 
 }  // namespace vantrel

@@ -83,8 +83,15 @@ TEST(EditGalphaTest, EmbedsPositionsPathsAndValueTexts) {
   });
   ASSERT_TRUE(EditGalpha(env, nullptr, "Harbour.aiw", "").ok()) << env.err;
   EXPECT_EQ(env.out, "Harbour.galpha.html\r\n");
+  // The waypoints without a value and those whose text a write-back
+  // ignores, as the first usage counts them; not the one it refuses.
+  const std::string warning =
+      "3 racing-line waypoints have no value a write-back would read (the first is "
+      "racing-line waypoint 2, AIW line 8): written back, the later values would move to "
+      "earlier waypoints";
+  EXPECT_EQ(env.err, "vantrel: " + warning + "\n");
   EXPECT_EQ(DataOf(env.files["Harbour.galpha.html"]),
-            Head("Harbour.aiw", "Harbour", "", "", 3) +
+            Head("Harbour.aiw", "Harbour", "", warning, 3) +
                 "\"x\":[100,105,0,-505,700,0,100],"
                 "\"z\":[200,-300,0,500,0,0,-900],"
                 "\"noPos\":[2,5],"
@@ -124,7 +131,10 @@ TEST(EditGalphaTest, NoByteOfTheFilesEndsTheScriptOrAddsMarkup) {
   EXPECT_EQ(env.out, page_path + "\r\n");
   const std::string data = DataOf(env.files[page_path]);
   EXPECT_EQ(data, Head("\\u003cscript\\u003ealert(1)\\u003c!--.aiw",
-                       "\\u003cscript\\u003ealert(1)\\u003c!--") +
+                       "\\u003cscript\\u003ealert(1)\\u003c!--", "",
+                       "3 racing-line waypoints have no value a write-back would read (the "
+                       "first is racing-line waypoint 1, AIW line 5): written back, the later "
+                       "values would move to earlier waypoints") +
                       "\"x\":[0,100,100],\"z\":[0,0,0],\"noPos\":[],\"text\":["
                       "\"\\u003c/script\\u003e\\u003cscript\\u003ealert(1\","
                       "\"a\\u0026b\\u2028\\u2029 \\\"\\\\\\u0009.\","

@@ -31,6 +31,13 @@ struct FileFacts {
   std::uint32_t mode = 0;
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
+  // The mount the file is reached through (a Linux mount ID), or 0 where
+  // the system does not tell: a file mounted on its own has one of its own
+  // even on the same device as its folder.
+  std::uint64_t mount = 0;
+  // A folder in which only a file's owner, the folder's owner or a
+  // privileged user may rename over a file or remove it (POSIX).
+  bool sticky = false;
 
   bool exists() const { return type != Type::kMissing; }
   // Whether both name one existing file (devices and pipes included).
@@ -82,6 +89,9 @@ class Folder {
   // Facts about `name` in the folder; a missing one is kMissing, no error.
   virtual Status GetFacts(const std::string& name, FileFacts* facts) = 0;
 
+  // Facts about the folder itself.
+  virtual Status GetOwnFacts(FileFacts* facts) = 0;
+
   // Opens the existing `name` for writing without truncating it, and closes
   // it again: whether it could have been written in place.
   virtual Status CheckWritable(const std::string& name) = 0;
@@ -115,7 +125,13 @@ class Env {
  public:
   virtual ~Env() = default;
 
-  // The environment of the running process.
+  // The environment of the running process, made on the first call (by
+  // the program's entry, before anything else). On POSIX systems it opens
+  // the null device on each of descriptors 0, 1 and 2 that the process was
+  // started with closed, so that no file opened later takes its place, and
+  // then behaves as the closed descriptor would: a path that names it
+  // ("/dev/stdin") names no file, a write to standard output fails with
+  // EBADF, standard error takes nothing.
   static Env& Default();
 
   // Facts about `path`, links followed; a missing one is kMissing, no error.
@@ -131,20 +147,32 @@ class Env {
   virtual Status OpenOwnDescriptor(const std::string& path, std::unique_ptr<OutputFile>* file) = 0;
 
   // Opens an existing file that is not a regular file or a folder (a
-  // device, a pipe, a terminal) for writing in place.
+  // device, a pipe, a terminal) for writing in place. Links are followed as
+  // OpenFolderOf follows them.
   virtual Status OpenDevice(const std::string& path, std::unique_ptr<OutputFile>* file) = 0;
 
   // Opens the folder of the file that `path` names, symbolic links
   // followed (also one whose file does not exist yet), and tells the file's
   // name in it. A folder that does not exist is kCreateFailed on `path`.
+  // A link in a folder that anyone may write in and that has the sticky bit
+  // (such as /tmp) is followed only when it belongs to the user or to the
+  // folder's owner, whatever the system's own setting for such links; any
+  // other is kLinkNotFollowed on the link's path.
   virtual Status OpenFolderOf(const std::string& path, std::unique_ptr<Folder>* folder,
                               std::string* name) = 0;
 
   // The process's standard output. Never closed; flushed by the caller.
   virtual OutputFile& StandardOutput() = 0;
 
-  // Facts about what standard output goes to.
+  // Facts about what standard output and standard error go to; kMissing
+  // for one that was closed when the process started.
   virtual FileFacts StandardOutputFacts() = 0;
+  virtual FileFacts StandardErrorFacts() = 0;
+
+  // The user the process runs as, and whether the system lets it rename
+  // over and remove other users' files in sticky folders.
+  virtual std::uint32_t UserId() = 0;
+  virtual bool IsPrivileged() = 0;
 
   // Writes a message to standard error at once; failures are ignored, since
   // there is nowhere left to report them.

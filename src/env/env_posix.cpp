@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "env/background_sync_posix.h"
 #include "env/env.h"
 #include "env/interrupt_cleanup_posix.h"
 #include "env/temporary_name.h"
+#include "env/write_behind_posix.h"
 
 namespace vantrel {
 namespace {
@@ -31,16 +33,22 @@ Status Failed(Code code, const std::string& path, int error) {
   return Status::System(code, path, std::strerror(error));
 }
 
-Status WriteAll(int fd, std::string_view data, const std::string& path) {
+// Writes all of `data`; returns 0 or the errno of the write that failed.
+int WriteAllBytes(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return Failed(Code::kWriteFailed, path, errno);
+      return errno;
     }
     data.remove_prefix(static_cast<std::size_t>(n));
   }
-  return Status::Ok();
+  return 0;
+}
+
+Status WriteAll(int fd, std::string_view data, const std::string& path) {
+  const int error = WriteAllBytes(fd, data);
+  return error == 0 ? Status::Ok() : Failed(Code::kWriteFailed, path, error);
 }
 
 FileFacts FactsOf(const struct stat& st) {
@@ -53,7 +61,25 @@ FileFacts FactsOf(const struct stat& st) {
   facts.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
   facts.owner = static_cast<std::uint32_t>(st.st_uid);
   facts.group = static_cast<std::uint32_t>(st.st_gid);
+  facts.sticky = S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0;
   return facts;
+}
+
+// The mount ID of `name` in the folder `fd` ("" for the folder itself),
+// or 0 where the system does not tell it.
+std::uint64_t MountId(int fd, const std::string& name) {
+#if defined(__linux__) && defined(STATX_MNT_ID)
+  struct statx stx;
+  const int flags = name.empty() ? AT_EMPTY_PATH : 0;
+  if (::statx(fd, name.c_str(), flags, STATX_MNT_ID, &stx) == 0 &&
+      (stx.stx_mask & STATX_MNT_ID) != 0) {
+    return stx.stx_mnt_id;
+  }
+#else
+  static_cast<void>(fd);
+  static_cast<void>(name);
+#endif
+  return 0;
 }
 
 // The facts of a stat call's result; a missing file is no error.
@@ -93,16 +119,21 @@ class PosixInputFile final : public InputFile {
 };
 
 // Standard output, a descriptor of the process's own, or a device, pipe or
-// terminal written in place. Only a file it opened itself is closed.
+// terminal written in place. Only a file it opened itself is closed. One
+// that stands for a descriptor closed at the start fails each write as the
+// closed descriptor would have.
 class DirectOutputFile final : public OutputFile {
  public:
-  DirectOutputFile(int fd, bool owned, std::string path)
-      : fd_(fd), owned_(owned), path_(std::move(path)) {}
+  DirectOutputFile(int fd, bool owned, std::string path, bool closed = false)
+      : fd_(fd), owned_(owned), closed_(closed), path_(std::move(path)) {}
   ~DirectOutputFile() override {
     if (owned_ && fd_ >= 0) ::close(fd_);
   }
 
-  Status Write(std::string_view data) override { return WriteAll(fd_, data, path_); }
+  Status Write(std::string_view data) override {
+    if (closed_) return Failed(Code::kWriteFailed, path_, EBADF);
+    return WriteAll(fd_, data, path_);
+  }
 
   // Pipes and terminals have nothing to sync.
   Status Sync() override { return Status::Ok(); }
@@ -115,33 +146,37 @@ class DirectOutputFile final : public OutputFile {
     return Status::Ok();
   }
 
-  bool IsInteractive() const override { return ::isatty(fd_) == 1; }
+  bool IsInteractive() const override { return !closed_ && ::isatty(fd_) == 1; }
 
  private:
   int fd_;
   bool owned_;
+  bool closed_;
   std::string path_;
 };
 
-// A new file being written, synced as it grows (see BackgroundSync).
+// A new file being written, on a thread of its own once it has grown (see
+// WriteBehind), and synced as it grows (see BackgroundSync).
 class TemporaryFile final : public OutputFile {
  public:
   TemporaryFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   ~TemporaryFile() override {
+    write_behind_.Finish();
     background_sync_.Stop();
     if (fd_ >= 0) ::close(fd_);
   }
 
   Status Write(std::string_view data) override {
-    Status status = WriteAll(fd_, data, path_);
-    if (status.ok()) {
-      written_ += data.size();
-      background_sync_.Written(written_);
+    if (int error = write_behind_.Write(data); error != 0) {
+      return Failed(Code::kWriteFailed, path_, error);
     }
-    return status;
+    return Status::Ok();
   }
 
   Status Sync() override {
+    if (int error = write_behind_.Finish(); error != 0) {
+      return Failed(Code::kWriteFailed, path_, error);
+    }
     if (int error = background_sync_.Finish(); error != 0) {
       return Failed(Code::kSyncFailed, path_, error);
     }
@@ -149,18 +184,30 @@ class TemporaryFile final : public OutputFile {
   }
 
   Status Close() override {
+    const int write_error = write_behind_.Finish();
     background_sync_.Stop();
     int fd = fd_;
     fd_ = -1;
+    if (write_error != 0) return Failed(Code::kWriteFailed, path_, write_error);
     if (fd >= 0 && ::close(fd) != 0) return Failed(Code::kCloseFailed, path_, errno);
     return Status::Ok();
   }
 
  private:
+  // Writes one block and tells the background sync; on the thread of
+  // write_behind_ once it has started.
+  int WriteBlock(std::string_view data) {
+    if (int error = WriteAllBytes(fd_, data); error != 0) return error;
+    written_ += data.size();
+    background_sync_.Written(written_);
+    return 0;
+  }
+
   int fd_;
   std::string path_;
   std::uint64_t written_ = 0;
   BackgroundSync background_sync_{fd_};
+  WriteBehind write_behind_{[this](std::string_view data) { return WriteBlock(data); }};
 };
 
 std::uint64_t TempSeed() {
@@ -179,7 +226,17 @@ class PosixFolder final : public Folder {
   Status GetFacts(const std::string& name, FileFacts* facts) override {
     struct stat st;
     int result = ::fstatat(fd_, name.c_str(), &st, 0);
-    return FactsOrMissing(result, st, Path(name), facts);
+    Status status = FactsOrMissing(result, st, Path(name), facts);
+    if (facts->exists()) facts->mount = MountId(fd_, name);
+    return status;
+  }
+
+  Status GetOwnFacts(FileFacts* facts) override {
+    struct stat st;
+    int result = ::fstat(fd_, &st);
+    Status status = FactsOrMissing(result, st, shown_path_, facts);
+    if (facts->exists()) facts->mount = MountId(fd_, "");
+    return status;
   }
 
   Status CheckWritable(const std::string& name) override {
@@ -275,22 +332,22 @@ struct SplitPath {
   std::string name;
 };
 
-// The folder `folder` relative to the folder `base_fd` as a descriptor that
-// can be synced, or -1.
+// The folder `folder` (one part of a path) relative to the folder
+// `base_fd` as a descriptor that can be synced, or -1.
 int OpenFolderAt(int base_fd, const std::string& folder) {
-  int fd = ::openat(base_fd, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // Not through a link: links are followed by FolderWalk.
+  constexpr int kFlags = O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::openat(base_fd, folder.c_str(), O_RDONLY | kFlags);
 #ifdef O_PATH
   // A folder that may be searched but not read still takes new files.
-  if (fd < 0 && errno == EACCES) {
-    fd = ::openat(base_fd, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  }
+  if (fd < 0 && errno == EACCES) fd = ::openat(base_fd, folder.c_str(), O_PATH | kFlags);
 #endif
   return fd;
 }
 
-// The target of the link `name` in the folder `fd`, or false when it is
-// not a link.
-bool ReadLink(int fd, const std::string& name, std::string* target) {
+// The target of the link `name` in the folder `fd` and the link's own
+// facts, or false when it is not a link.
+bool ReadLink(int fd, const std::string& name, std::string* target, struct stat* link) {
   struct stat st;
   if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) {
     return false;
@@ -300,7 +357,118 @@ bool ReadLink(int fd, const std::string& name, std::string* target) {
   if (n < 0 || static_cast<std::size_t>(n) >= buffer.size()) return false;
   buffer.resize(static_cast<std::size_t>(n));
   *target = std::move(buffer);
+  if (link != nullptr) *link = st;
   return true;
+}
+
+bool ReadLink(int fd, const std::string& name, std::string* target) {
+  return ReadLink(fd, name, target, nullptr);
+}
+
+// Whether the link `link` in the folder `fd` may be followed. In a folder
+// that anyone may write in and that has the sticky bit, another user may
+// have put a link where the user expects a file of their own; it is
+// followed only when it is the user's or the folder owner's, the rule
+// Linux applies with fs.protected_symlinks. Links are followed here one
+// folder at a time, where that setting never applies, so the rule is
+// applied here, always.
+bool MayFollow(int fd, const struct stat& link) {
+  struct stat folder;
+  if (::fstat(fd, &folder) != 0) return false;
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  if ((folder.st_mode & kShared) != kShared) return true;
+  return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+// A folder reached from another one part at a time, each link on the way
+// followed by the walk itself under the rule of MayFollow.
+class FolderWalk {
+ public:
+  // Starts at the folder `fd`, shown as `shown` ("." or ending in "/");
+  // the walk owns `fd`.
+  FolderWalk(int fd, std::string shown) : fd_(fd), shown_(std::move(shown)) {}
+  ~FolderWalk() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderWalk(const FolderWalk&) = delete;
+  FolderWalk& operator=(const FolderWalk&) = delete;
+
+  // Walks `folder` ("." or a path ending in "/") from where the walk is.
+  // A failure is an errno value; a link not followed is EPERM, and
+  // refused_link() names it.
+  int Walk(std::string_view folder);
+
+  // Follows the link `name` in the current folder; false when it is no
+  // link. A failure is in `*error`, as Walk() gives it.
+  bool Follow(const std::string& name, std::string* target, int* error);
+
+  int fd() const { return fd_; }
+  // The descriptor, no longer closed by the walk.
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  const std::string& refused_link() const { return refused_link_; }
+
+ private:
+  int Enter(const std::string& part);
+  std::string Shown(const std::string& name) const { return shown_ == "." ? name : shown_ + name; }
+
+  int fd_;
+  std::string shown_;  // the folder as walked, for naming a link
+  int links_ = 0;
+  std::string refused_link_;
+};
+
+int FolderWalk::Walk(std::string_view folder) {
+  std::vector<std::string> parts;  // last first
+  auto push = [&parts](std::string_view path) {
+    std::vector<std::string> in_order;
+    if (!path.empty() && path[0] == '/') in_order.emplace_back("/");
+    std::string_view::size_type start = 0;
+    while (start <= path.size()) {
+      std::string_view::size_type end = path.find('/', start);
+      if (end == std::string_view::npos) end = path.size();
+      if (end > start) in_order.emplace_back(path.substr(start, end - start));
+      start = end + 1;
+    }
+    parts.insert(parts.end(), in_order.rbegin(), in_order.rend());
+  };
+  push(folder);
+  while (!parts.empty()) {
+    const std::string part = std::move(parts.back());
+    parts.pop_back();
+    std::string target;
+    int error = 0;
+    const bool link = part != "/" && part != "." && part != ".." && Follow(part, &target, &error);
+    if (error == 0 && !link) error = Enter(part);
+    if (error != 0) return error;
+    if (link) push(target);
+  }
+  return 0;
+}
+
+bool FolderWalk::Follow(const std::string& name, std::string* target, int* error) {
+  struct stat link;
+  if (!ReadLink(fd_, name, target, &link)) return false;
+  if (!MayFollow(fd_, link)) {
+    refused_link_ = Shown(name);
+    *error = EPERM;
+  } else if (++links_ > kMaxLinks) {
+    *error = ELOOP;
+  }
+  return true;
+}
+
+int FolderWalk::Enter(const std::string& part) {
+  if (part == ".") return 0;
+  int next = part == "/" ? OpenFolderAt(AT_FDCWD, "/") : OpenFolderAt(fd_, part);
+  if (next < 0) return errno;
+  ::close(fd_);
+  fd_ = next;
+  shown_ = part == "/" ? "/" : Shown(part) + "/";
+  return 0;
 }
 
 // The path `relative` seen from the folder shown as `shown`.
@@ -326,23 +494,44 @@ int DescriptorNamed(const std::string& path) {
   return -1;
 }
 
+// The descriptor that `path` names, links followed, or -1.
+int DescriptorBehind(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop <= kMaxLinks; ++hop) {
+    int fd = DescriptorNamed(current);
+    if (fd >= 0) return fd;
+    std::string target;
+    if (!ReadLink(AT_FDCWD, current, &target)) return -1;
+    const std::string folder = SplitPath(current).folder;
+    current = target[0] == '/' || folder == "." ? target : folder + target;
+  }
+  return -1;
+}
+
 class PosixEnv final : public Env {
  public:
-  PosixEnv() : stdout_(STDOUT_FILENO, false, "") {
+  PosixEnv() {
     // A file size limit is then a write error the tool reports, not a
     // signal that ends it without a word.
     ::signal(SIGXFSZ, SIG_IGN);
     umask_ = ::umask(0);
     ::umask(umask_);
+    KeepStandardDescriptorsTaken();
+    stdout_ = std::make_unique<DirectOutputFile>(STDOUT_FILENO, false, "", closed_[STDOUT_FILENO]);
   }
 
   Status GetFacts(const std::string& path, FileFacts* facts) override {
+    if (NamesClosedDescriptor(path)) {
+      *facts = FileFacts();
+      return Status::Ok();
+    }
     struct stat st;
     int result = ::stat(path.c_str(), &st);
     return FactsOrMissing(result, st, path, facts);
   }
 
   Status OpenForReading(const std::string& path, std::unique_ptr<InputFile>* file) override {
+    if (NamesClosedDescriptor(path)) return Failed(Code::kOpenFailed, path, ENOENT);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return Failed(Code::kOpenFailed, path, errno);
     struct stat st;
@@ -357,39 +546,29 @@ class PosixEnv final : public Env {
 
   Status OpenOwnDescriptor(const std::string& path, std::unique_ptr<OutputFile>* file) override {
     file->reset();
-    std::string current = path;
-    for (int hop = 0; hop <= kMaxLinks; ++hop) {
-      int fd = DescriptorNamed(current);
-      if (fd >= 0) {
-        if (::fcntl(fd, F_GETFD) != -1) *file = std::make_unique<DirectOutputFile>(fd, false, path);
-        return Status::Ok();
-      }
-      std::string target;
-      if (!ReadLink(AT_FDCWD, current, &target)) return Status::Ok();
-      const std::string folder = SplitPath(current).folder;
-      current = target[0] == '/' || folder == "." ? target : folder + target;
+    int fd = DescriptorBehind(path);
+    if (fd >= 0 && !IsClosed(fd) && ::fcntl(fd, F_GETFD) != -1) {
+      *file = std::make_unique<DirectOutputFile>(fd, false, path);
     }
     return Status::Ok();
   }
 
-  Status OpenDevice(const std::string& path, std::unique_ptr<OutputFile>* file) override {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return Failed(Code::kOpenFailed, path, errno);
-    *file = std::make_unique<DirectOutputFile>(fd, true, path);
-    return Status::Ok();
-  }
+  Status OpenDevice(const std::string& path, std::unique_ptr<OutputFile>* file) override;
 
   Status OpenFolderOf(const std::string& path, std::unique_ptr<Folder>* folder,
                       std::string* name) override;
 
-  OutputFile& StandardOutput() override { return stdout_; }
+  OutputFile& StandardOutput() override { return *stdout_; }
 
-  FileFacts StandardOutputFacts() override {
-    struct stat st;
-    return ::fstat(STDOUT_FILENO, &st) == 0 ? FactsOf(st) : FileFacts();
-  }
+  FileFacts StandardOutputFacts() override { return FactsOfStandard(STDOUT_FILENO); }
+  FileFacts StandardErrorFacts() override { return FactsOfStandard(STDERR_FILENO); }
+
+  std::uint32_t UserId() override { return static_cast<std::uint32_t>(::geteuid()); }
+  bool IsPrivileged() override { return ::geteuid() == 0; }
 
   void WriteStandardError(std::string_view text) override {
+    // A closed standard error would have lost the message too.
+    if (closed_[STDERR_FILENO]) return;
     while (!text.empty()) {
       ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
       if (n < 0 && errno == EINTR) continue;
@@ -399,42 +578,109 @@ class PosixEnv final : public Env {
   }
 
  private:
-  DirectOutputFile stdout_;
+  // Opens the null device on each of descriptors 0, 1 and 2 that the
+  // process was started with closed, so that no file the tool opens ever
+  // gets one of them (an AIW file on descriptor 1 would be taken for
+  // standard output), and remembers which.
+  void KeepStandardDescriptorsTaken() {
+    for (int fd = 0; fd <= 2; ++fd) {
+      if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+      // The lowest free descriptor: `fd` itself, the lower ones being open.
+      int null = ::open("/dev/null", O_RDWR);
+      if (null < 0) continue;
+      if (null != fd) {
+        ::dup2(null, fd);
+        ::close(null);
+      }
+      closed_[fd] = true;
+      any_closed_ = true;
+    }
+  }
+
+  bool IsClosed(int fd) const { return fd >= 0 && fd <= 2 && closed_[fd]; }
+
+  // Whether `path` names a standard descriptor that was closed at the
+  // start: it is then missing, as it was before the null device took its
+  // place.
+  bool NamesClosedDescriptor(const std::string& path) const {
+    return any_closed_ && IsClosed(DescriptorBehind(path));
+  }
+
+  FileFacts FactsOfStandard(int fd) const {
+    struct stat st;
+    return !IsClosed(fd) && ::fstat(fd, &st) == 0 ? FactsOf(st) : FileFacts();
+  }
+
+  // Finds the folder of `path` and the file's name in it, links followed.
+  Status WalkToFile(const std::string& path, std::unique_ptr<FolderWalk>* walk, std::string* shown,
+                    std::string* name);
+
+  std::unique_ptr<DirectOutputFile> stdout_;
   mode_t umask_ = 022;
+  bool closed_[3] = {false, false, false};
+  bool any_closed_ = false;
 };
+
+// A link not followed, named by its path.
+Status LinkNotFollowed(const std::string& link) {
+  return Status::System(Code::kLinkNotFollowed, link, std::strerror(EPERM));
+}
 
 // Follows links from the last part of `path` one folder at a time, each
 // opened relative to the one before, so the real file is found without
 // ever building a path longer than one of the links.
+Status PosixEnv::WalkToFile(const std::string& path, std::unique_ptr<FolderWalk>* walk,
+                            std::string* shown, std::string* name) {
+  SplitPath split(path);
+  *shown = split.folder;
+  *name = split.name;
+  int start = OpenFolderAt(AT_FDCWD, ".");
+  if (start < 0) return Failed(Code::kCreateFailed, path, errno);
+  *walk = std::make_unique<FolderWalk>(start, ".");
+  FolderWalk& folder = **walk;
+  int error = folder.Walk(*shown);
+  for (;;) {
+    if (error == EPERM && !folder.refused_link().empty()) {
+      return LinkNotFollowed(folder.refused_link());
+    }
+    if (error != 0) return Failed(Code::kCreateFailed, path, error);
+    if (name->empty() || *name == "." || *name == "..")
+      return Failed(Code::kOpenFailed, path, EISDIR);
+    std::string target;
+    if (!folder.Follow(*name, &target, &error)) break;
+    if (error == EPERM) return LinkNotFollowed(JoinShown(*shown, *name));
+    if (error != 0) return Failed(Code::kOpenFailed, path, error);
+    SplitPath parts(target);
+    *name = parts.name;
+    if (parts.folder == ".") continue;
+    error = folder.Walk(parts.folder);
+    *shown = JoinShown(*shown, parts.folder);
+  }
+  return Status::Ok();
+}
+
 Status PosixEnv::OpenFolderOf(const std::string& path, std::unique_ptr<Folder>* folder,
                               std::string* name) {
-  SplitPath split(path);
-  std::string shown = split.folder;
-  *name = split.name;
-  int fd = OpenFolderAt(AT_FDCWD, shown);
-  if (fd < 0) return Failed(Code::kCreateFailed, path, errno);
-  for (int hop = 0;; ++hop) {
-    if (name->empty() || *name == "." || *name == "..") {
-      ::close(fd);
-      return Failed(Code::kOpenFailed, path, EISDIR);
-    }
-    std::string target;
-    if (!ReadLink(fd, *name, &target)) break;
-    if (hop == kMaxLinks) {
-      ::close(fd);
-      return Failed(Code::kOpenFailed, path, ELOOP);
-    }
-    SplitPath parts(target);
-    const std::string target_folder = parts.folder;
-    *name = parts.name;
-    if (target_folder == ".") continue;
-    int next = OpenFolderAt(fd, target_folder);
-    ::close(fd);
-    if (next < 0) return Failed(Code::kCreateFailed, path, errno);
-    fd = next;
-    shown = JoinShown(shown, target_folder);
-  }
-  *folder = std::make_unique<PosixFolder>(fd, shown, umask_);
+  if (NamesClosedDescriptor(path)) return Failed(Code::kCreateFailed, path, ENOENT);
+  std::unique_ptr<FolderWalk> walk;
+  std::string shown;
+  Status status = WalkToFile(path, &walk, &shown, name);
+  if (!status.ok()) return status;
+  *folder = std::make_unique<PosixFolder>(walk->Release(), shown, umask_);
+  return Status::Ok();
+}
+
+Status PosixEnv::OpenDevice(const std::string& path, std::unique_ptr<OutputFile>* file) {
+  if (NamesClosedDescriptor(path)) return Failed(Code::kOpenFailed, path, ENOENT);
+  std::unique_ptr<FolderWalk> walk;
+  std::string shown, name;
+  Status status = WalkToFile(path, &walk, &shown, &name);
+  if (status.code() == Code::kLinkNotFollowed) return status;
+  // Anything else the system's own walk tells in its words.
+  int fd = status.ok() ? ::openat(walk->fd(), name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY)
+                       : ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return Failed(Code::kOpenFailed, path, errno);
+  *file = std::make_unique<DirectOutputFile>(fd, true, path);
   return Status::Ok();
 }
 

@@ -250,6 +250,10 @@ class WindowsFolder final : public Folder {
     return FactsOfPath(Full(name), Shown(name), facts);
   }
 
+  Status GetOwnFacts(FileFacts* facts) override {
+    return FactsOfPath(prefix_.empty() ? std::wstring(L".") : prefix_, shown_path_, facts);
+  }
+
   Status CheckWritable(const std::string& name) override;
 
   // Windows offers no way to ask without trying; a folder that refuses new
@@ -436,15 +440,23 @@ class WindowsEnv final : public Env {
 
   OutputFile& StandardOutput() override { return stdout_; }
 
-  FileFacts StandardOutputFacts() override {
-    HANDLE handle = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return FileFacts();
-    return FactsOf(handle);
-  }
+  FileFacts StandardOutputFacts() override { return FactsOfStandard(STD_OUTPUT_HANDLE); }
+  FileFacts StandardErrorFacts() override { return FactsOfStandard(STD_ERROR_HANDLE); }
+
+  // Windows has no sticky folders: whom a file belongs to never keeps a
+  // user from renaming over it.
+  std::uint32_t UserId() override { return 0; }
+  bool IsPrivileged() override { return false; }
 
   void WriteStandardError(std::string_view text) override;
 
  private:
+  static FileFacts FactsOfStandard(DWORD which) {
+    HANDLE handle = ::GetStdHandle(which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return FileFacts();
+    return FactsOf(handle);
+  }
+
   DirectOutputFile stdout_;
 };
 

@@ -10,27 +10,28 @@ namespace vantrel {
 // The outcome of an operation: a code that names what happened, and a
 // one-line message.
 //
-// The file layer reports facts of the system: which operation failed, on
-// which path, and the system's reason; its message is "'<path>': <reason>".
-// The usages turn that into what the user reads with Described(), which
-// gives "<what failed>: '<path>': <reason>". What the command line answers
-// to each code is the command line's own business.
+// The file layer reports facts of the system: the operation that failed
+// (its code), the path it was given ("" for standard output) and the
+// system's reason. It words nothing: the usages put such a fact in the
+// user's words (see usages/file_message.h), and until then its message is
+// the bare reason. What the command line answers to each code is the
+// command line's own business.
 class Status {
  public:
   enum class Code {
     kOk,
     kRefused,  // the input was refused before anything was written
-    // A file could not be put to use.
-    kOpenFailed,    // an existing file could not be opened
-    kCreateFailed,  // a file could not be created
-    kRenameFailed,  // a finished file could not be put in place
-    kFileInUse,     // another program holds the file, perhaps only for a moment
-    // A file failed part-way through.
-    kReadFailed,
-    kWriteFailed,
-    kSyncFailed,
-    kCloseFailed,
-    kSetAttributesFailed,
+    // What the system failed to do with a file, as the file layer reports it.
+    kOpenFailed,           // open an existing file or folder
+    kCreateFailed,         // create a file, or find the folder for one
+    kRenameFailed,         // rename a finished file over the one it replaces
+    kFileInUse,            // rename, while another program holds the file for a moment
+    kLinkNotFollowed,      // follow a link another user made in a shared folder
+    kReadFailed,           // read from a file
+    kWriteFailed,          // write to a file
+    kSyncFailed,           // make a file or a folder durable
+    kCloseFailed,          // close a file
+    kSetAttributesFailed,  // give a file its permissions, owner or attributes
     kOutOfMemory,
   };
 
@@ -49,21 +50,12 @@ class Status {
   const std::string& path() const { return path_; }
   const std::string& reason() const { return reason_; }
 
-  // The same failure told as "<what>: '<path>': <reason>", or as
-  // "<what> standard output: <reason>" when it has no path. An ok status
-  // stays as it is.
-  Status Described(std::string_view what) const;
-
  private:
   Code code_ = Code::kOk;
   std::string message_;
   std::string path_;
   std::string reason_;
 };
-
-// Builds "<what>: '<path>': <reason>", the path and the reason shown as
-// ShownText() shows them, so that the message stays one line.
-std::string FileMessage(std::string_view what, std::string_view path, std::string_view reason);
 
 }  // namespace vantrel
 

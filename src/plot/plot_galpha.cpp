@@ -7,6 +7,9 @@
 #include "plot/svg_document.h"
 #include "text/line_writer.h"
 #include "usages/default_output_path.h"
+#include "usages/extract_galpha.h"
+#include "usages/file_message.h"
+#include "usages/message_line.h"
 #include "usages/usage_files.h"
 #include "usages/values_file.h"
 
@@ -43,7 +46,8 @@ Status PlotGalpha(Env& env, const std::string* values_path, const std::string& a
   ValuesFile values;
   Status status;
   if (values_path != nullptr) {
-    status = ReadValuesFile(env, *values_path, &values);
+    status = CheckStandardStreamsAreNot(env, *values_path);
+    if (status.ok()) status = ReadValuesFile(env, *values_path, &values);
     if (!status.ok()) return status;
   }
   Track track;
@@ -57,12 +61,18 @@ Status PlotGalpha(Env& env, const std::string* values_path, const std::string& a
 
   const PlotModel model = BuildPlotModel(track, values_path != nullptr ? &values : nullptr,
                                          aiw_path, values_path != nullptr ? *values_path : "");
+  const RoundTripGaps gaps = track.round_trip_gaps;
   track = Track();
   status = WritePicture(env, model, picture);
-  if (!status.ok() || !picture_path.empty()) return status;
+  if (!status.ok()) return status;
+  // What the first usage warns of, for the values the picture shows.
+  if (values_path == nullptr && gaps.count > 0) WriteMessageLine(env, RoundTripWarning(gaps));
+  if (!picture_path.empty()) return status;
+  // With standard output closed there is no one to tell.
+  if (!env.StandardOutputFacts().exists()) return status;
   LineWriter out(env.StandardOutput());
   out.WriteLine(picture);
-  return out.Flush().Described("cannot write");
+  return Told(out.Flush(), "cannot write");
 }
 
 }  // namespace vantrel

@@ -17,8 +17,12 @@ inline constexpr std::string_view kPictureSuffix = ".galpha.svg";
 // it is or, with `values_path`, as writing that values file would make it
 // (read with every rule and refusal of the write-back). The picture replaces
 // `picture_path` as a values file would, or goes to the default path
-// (DefaultOutputPath() with kPictureSuffix), which is then printed. A picture path that names the
-// AIW file or the values file is refused. No other file is created or changed.
+// (DefaultOutputPath() with kPictureSuffix), which is then printed when
+// standard output was not closed at the start. A picture path that names
+// the AIW file or the values file is refused. No other file is created or
+// changed. Without a values file, the first usage's warning about
+// racing-line waypoints without a value a write-back would read is given
+// as well.
 Status PlotGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
                   const std::string& picture_path);
 

@@ -93,6 +93,15 @@ TEST(PlotGalphaTest, ShowsTheValuesAWriteBackWouldGive) {
   EXPECT_NE(svg.find("<title>line 1: 0.5000 -> 0.2500</title>"), std::string::npos);
   EXPECT_NE(svg.find("<title>new values</title>"), std::string::npos);
   EXPECT_EQ(env.files.size(), 3u);
+
+  // Without a values file, the third waypoint's missing value is what the
+  // first usage warns of.
+  env.err.clear();
+  ASSERT_TRUE(PlotGalpha(env, nullptr, "t.aiw", "p.svg").ok());
+  EXPECT_EQ(env.err,
+            "vantrel: 1 racing-line waypoint has no value a write-back would read (the first is "
+            "racing-line waypoint 3, AIW line 12): written back, the later values would move to "
+            "earlier waypoints\n");
 }
 
 // A value text that reads as no value number is drawn as no value, with

@@ -16,6 +16,9 @@
 
 namespace vantrel {
 
+// How a line ended: a last line without a line feed has none.
+enum class LineEnd { kLf, kCrLf, kNone };
+
 // Reads a file line by line in large blocks.
 //
 // A line is everything up to the next line feed; a carriage return directly
@@ -34,16 +37,15 @@ class LineReader {
   explicit LineReader(InputFile& file, std::size_t block_size = kDefaultBlockSize);
 
   // Calls `visit(line)` with each line in turn, without its line end, while
-  // it returns true. Each view stays valid until `visit` returns; `visit`
-  // must not read from this reader itself.
+  // it returns true; a `visit` that takes a LineEnd as well is told how the
+  // line ended. Each view stays valid until `visit` returns; `visit` must
+  // not read from this reader itself.
   // Returns true when `visit` stopped it, false at the end of the file or
   // after a read error; status() tells which.
   //
   // The usages read their AIW files this way: the reader's place in its
   // buffer is kept in registers from one line to the next.
   //
-  // `visit(line, ended_by_feed)` is called instead where it takes both;
-  // `ended_by_feed` is false for a last line without a line feed.
   template <typename Visit>
   bool ForEachLine(Visit&& visit);
 
@@ -170,9 +172,13 @@ bool LineReader::ForEachLine(Visit&& visit) {
     }
     const std::string_view line = last_line ? TakeLastLine(&place) : TakeLineToFeed(&place);
     // The only call of `visit`, so that the compiler puts it inline.
-    bool go_on = false;
-    if constexpr (std::is_invocable_v<Visit&, std::string_view, bool>) {
-      go_on = visit(line, !last_line);
+    bool go_on;
+    if constexpr (std::is_invocable_v<Visit&, std::string_view, LineEnd>) {
+      // Behind a line that ends at a line feed stands its CR or the feed.
+      const LineEnd end = last_line                          ? LineEnd::kNone
+                          : line.data()[line.size()] == '\r' ? LineEnd::kCrLf
+                                                             : LineEnd::kLf;
+      go_on = visit(line, end);
     } else {
       go_on = visit(line);
     }
@@ -186,9 +192,9 @@ bool LineReader::ForEachLine(Visit&& visit) {
 template <typename Visit>
 bool LineReader::ForEachLineOfAnyEnd(Visit&& visit) {
   bool first = true;
-  return ForEachLine([&](std::string_view line, bool ended_by_feed) {
+  return ForEachLine([&](std::string_view line, LineEnd line_end) {
     // Only a first line that is also the last holds every byte of the file.
-    const bool whole_file = first && !ended_by_feed;
+    const bool whole_file = first && line_end == LineEnd::kNone;
     first = false;
     if (!whole_file) return visit(line);
     while (!line.empty()) {

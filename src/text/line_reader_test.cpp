@@ -64,6 +64,42 @@ TEST(LineReaderTest, SplitsLinesByTheReadingRules) {
   }
 }
 
+// How each line ended, one letter a line: "L" for LF, "C" for CR LF, "-"
+// for none.
+std::string LineEnds(const std::string& content, std::size_t chunk, std::size_t block) {
+  StringInputFile file(content, chunk);
+  LineReader reader(file, block);
+  std::string ends;
+  reader.ForEachLine([&](std::string_view, LineEnd end) {
+    ends.push_back(end == LineEnd::kLf ? 'L' : end == LineEnd::kCrLf ? 'C' : '-');
+    return true;
+  });
+  return ends;
+}
+
+TEST(LineReaderTest, TellsHowEachLineEnded) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},        {"a", "-"},   {"a\n", "L"},       {"a\r\n", "C"},   {"\r\n\n", "CL"},
+      {"\r\r\n", "C"}, {"a\r", "-"}, {"a\rb\n\r", "L-"}, {"\n\r\n", "LC"}, {"a\r\nb", "C-"},
+  };
+  for (const auto& [input, ends] : cases) {
+    for (std::size_t chunk : {std::size_t{1}, SIZE_MAX}) {
+      for (std::size_t block : {std::size_t{1}, std::size_t{4096}}) {
+        EXPECT_EQ(LineEnds(input, chunk, block), ends)
+            << "input '" << ShownText(input) << "' chunk " << chunk << " block " << block;
+      }
+    }
+  }
+  // Lines across the 64-byte masks: the byte behind each is its line end.
+  std::string input, ends;
+  for (int i = 0; i < 100; ++i) {
+    input.append(std::string(static_cast<std::size_t>(i % 70), 'x')).append(i % 3 ? "\n" : "\r\n");
+    ends.push_back(i % 3 ? 'L' : 'C');
+  }
+  EXPECT_EQ(LineEnds(input, SIZE_MAX, 4096), ends);
+  EXPECT_EQ(LineEnds(input, 5, 64), ends);
+}
+
 TEST(LineReaderTest, EndsLinesAtCarriageReturnsOnlyInAFileWithoutLineFeeds) {
   const std::vector<LineCase> cases = {
       {"", {}},

@@ -25,10 +25,11 @@ class LineWriter {
   void WriteLine(std::string_view line) {
     if (line.size() + 2 <= capacity_ - size_ && !interactive_) {
       // The common case, inline: the line fits in the buffer.
-      std::memcpy(buffer_.get() + size_, line.data(), line.size());
-      size_ += line.size();
-      buffer_[size_++] = '\r';
-      buffer_[size_++] = '\n';
+      char* out = buffer_.get() + size_;
+      CopyLine(out, line);
+      out[line.size()] = '\r';
+      out[line.size() + 1] = '\n';
+      size_ += line.size() + 2;
       return;
     }
     WriteLineSlowly(line);
@@ -50,6 +51,29 @@ class LineWriter {
   const Status& status() const { return status_; }
 
  private:
+  // Copies `line` to `out`: a line of 8 to 64 bytes, as most lines of an
+  // AIW file are, by two moves of a fixed size that overlap in the middle,
+  // in place of a call of memcpy. With memcpy, the write-back of
+  // bench/compare's typical file ran 4% more instructions (callgrind), and
+  // that of the large file took 1.23 times the replacing peer instead of
+  // 1.10 (medians of 30 runs side by side, 2026-12-25).
+  static void CopyLine(char* out, std::string_view line) {
+    const char* in = line.data();
+    const std::size_t n = line.size();
+    if (n >= 32 && n <= 64) {
+      std::memcpy(out, in, 32);
+      std::memcpy(out + n - 32, in + n - 32, 32);
+    } else if (n >= 16 && n < 32) {
+      std::memcpy(out, in, 16);
+      std::memcpy(out + n - 16, in + n - 16, 16);
+    } else if (n >= 8 && n < 16) {
+      std::memcpy(out, in, 8);
+      std::memcpy(out + n - 8, in + n - 8, 8);
+    } else {
+      std::memcpy(out, in, n);
+    }
+  }
+
   void WriteLineSlowly(std::string_view line);
   void Append(std::string_view bytes);
   void LineEnded();

@@ -21,6 +21,21 @@ TEST(LineWriterTest, EndsEveryLineInCrLf) {
   EXPECT_EQ(file.content(), "0.5\r\n\r\na line longer than the buffer\r\nx\r\ny\r\n\r\nza\rb\r\n");
 }
 
+// Lines of every length around the sizes the copy of a line treats apart.
+TEST(LineWriterTest, WritesLinesOfEveryLengthWhole) {
+  StringOutputFile file;
+  LineWriter writer(file);
+  std::string expected;
+  for (std::size_t n = 0; n <= 130; ++n) {
+    std::string line;
+    for (std::size_t i = 0; i < n; ++i) line.push_back(static_cast<char>('a' + (n + i) % 26));
+    writer.WriteLine(line);
+    expected.append(line).append("\r\n");
+  }
+  ASSERT_TRUE(writer.Flush().ok());
+  EXPECT_EQ(file.content(), expected);
+}
+
 TEST(LineWriterTest, BuffersUntilFlushed) {
   StringOutputFile file;
   LineWriter writer(file, 1024);

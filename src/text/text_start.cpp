@@ -54,7 +54,7 @@ Status FileWithStart::Read(char* buffer, std::size_t size, std::size_t* count) {
 
 namespace {
 
-// Whether `text` holds "wp_" in UTF-16, as RefuseUtf16Aiw looks for it.
+// Whether `text` holds "wp_" in UTF-16, as FindUtf16Aiw looks for it.
 bool HoldsUtf16Key(std::string_view text) {
   const auto is = [&](std::size_t i, char lower) { return FoldByte(text[i]) == lower; };
   // Every "wp_" in UTF-16 has a NUL byte at the place of the first NUL of
@@ -78,18 +78,14 @@ bool HoldsUtf16Key(std::string_view text) {
 
 }  // namespace
 
-Status RefuseUtf16Aiw(const std::string& path, std::unique_ptr<InputFile>* aiw) {
+Status FindUtf16Aiw(std::unique_ptr<InputFile>* aiw, bool* utf16) {
   auto file = std::make_unique<FileWithStart>(std::move(*aiw));
   Status status = file->ReadStart(kUtf16KeySpan);
-  if (!status.ok()) return status;
   const ByteOrderMark mark = MarkAtStart(file->start());
-  if (mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian ||
-      HoldsUtf16Key(file->start())) {
-    return Status::Refused(FileMessage("cannot read the AIW file", path,
-                                       "it is UTF-16 text; save it as ANSI or UTF-8 text"));
-  }
+  *utf16 = mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian ||
+           HoldsUtf16Key(file->start());
   *aiw = std::move(file);
-  return Status::Ok();
+  return status;
 }
 
 }  // namespace vantrel

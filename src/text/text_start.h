@@ -48,12 +48,13 @@ class FileWithStart final : public InputFile {
 // How far into an AIW file its UTF-16 form without a mark is looked for.
 inline constexpr std::size_t kUtf16KeySpan = 64 * 1024;
 
-// Refuses an AIW file written in UTF-16, its lines cannot be read or
-// rewritten byte by byte: one that starts with a UTF-16 mark, or whose first
-// kUtf16KeySpan bytes hold "wp_", which begins every waypoint line, in any
-// case, in UTF-16 of either byte order ("w\0p\0_\0" or "\0w\0p\0_"). `*aiw`
-// is wrapped so that its reader still gets the bytes read to tell.
-Status RefuseUtf16Aiw(const std::string& path, std::unique_ptr<InputFile>* aiw);
+// Finds whether an AIW file is written in UTF-16, whose lines cannot be
+// read or rewritten byte by byte: whether it starts with a UTF-16 mark, or
+// its first kUtf16KeySpan bytes hold "wp_", which begins every waypoint
+// line, in any case, in UTF-16 of either byte order ("w\0p\0_\0" or
+// "\0w\0p\0_"). `*aiw` is wrapped so that its reader still gets the bytes
+// read to tell. A failure is the read's.
+Status FindUtf16Aiw(std::unique_ptr<InputFile>* aiw, bool* utf16);
 
 }  // namespace vantrel
 

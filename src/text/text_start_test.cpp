@@ -67,21 +67,26 @@ TEST(TextStartTest, SkipsAMark) {
   EXPECT_EQ(ReadAll(file), "0.5\n");
 }
 
-TEST(TextStartTest, RefusesUtf16AiwFilesOnly) {
-  for (const std::string& content :
-       {std::string("\xFF\xFE[\0H\0", 6), std::string("\xFE\xFF\0[\0H", 6)}) {
-    std::unique_ptr<InputFile> aiw = std::make_unique<StringInputFile>(content, 1);
-    const Status status = RefuseUtf16Aiw("track.aiw", &aiw);
-    EXPECT_EQ(status.code(), Status::Code::kRefused) << ShownText(content);
-    EXPECT_EQ(status.message(),
-              "cannot read the AIW file: 'track.aiw': it is UTF-16 text; save it as ANSI or "
-              "UTF-8 text");
-  }
-  for (const std::string& content : {std::string("\xEF\xBB\xBF[HEADER]\r\n"), std::string("["),
-                                     std::string(), std::string("\0\0\0\xFF\xFE", 5)}) {
-    std::unique_ptr<InputFile> aiw = std::make_unique<StringInputFile>(content, 1);
-    EXPECT_TRUE(RefuseUtf16Aiw("track.aiw", &aiw).ok()) << ShownText(content);
-    EXPECT_EQ(ReadAll(*aiw), content) << ShownText(content);
+TEST(TextStartTest, FindsUtf16AiwFilesOnly) {
+  struct Case {
+    std::string content;
+    bool utf16;
+  };
+  const std::vector<Case> cases = {
+      {std::string("\xFF\xFE[\0H\0", 6), true},
+      {std::string("\xFE\xFF\0[\0H", 6), true},
+      {"\xEF\xBB\xBF[HEADER]\r\n", false},
+      {"[", false},
+      {"", false},
+      {std::string("\0\0\0\xFF\xFE", 5), false},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<InputFile> aiw = std::make_unique<StringInputFile>(c.content, 1);
+    bool utf16 = !c.utf16;
+    EXPECT_TRUE(FindUtf16Aiw(&aiw, &utf16).ok()) << ShownText(c.content);
+    EXPECT_EQ(utf16, c.utf16) << ShownText(c.content);
+    // Every byte is still there for the reader.
+    EXPECT_EQ(ReadAll(*aiw), c.content) << ShownText(c.content);
   }
 }
 
@@ -95,7 +100,7 @@ std::string Utf16Bytes(std::string_view ascii, bool big_endian) {
   return bytes;
 }
 
-TEST(TextStartTest, RefusesUtf16AiwFilesWithoutAMark) {
+TEST(TextStartTest, FindsUtf16AiwFilesWithoutAMark) {
   const std::string track = "[Waypoint]\r\nwp_pos=(12.5,0.25,-3.0)\r\nWP_PTRS=(1,0,-1,0)\r\n";
   const std::string nuls(6, '\0');
   // Where the key ends exactly at the end of the span looked at, and a
@@ -104,7 +109,7 @@ TEST(TextStartTest, RefusesUtf16AiwFilesWithoutAMark) {
   const std::string past_span(kUtf16KeySpan - 5, 'x');
   struct KeyCase {
     std::string content;
-    bool refused;
+    bool refused;  // as UTF-16
   };
   const std::vector<KeyCase> cases = {
       {Utf16Bytes(track, false), true},
@@ -132,18 +137,13 @@ TEST(TextStartTest, RefusesUtf16AiwFilesWithoutAMark) {
   for (const KeyCase& c : cases) {
     for (std::size_t chunk : {SIZE_MAX, std::size_t{7}}) {
       std::unique_ptr<InputFile> aiw = std::make_unique<StringInputFile>(c.content, chunk);
-      const Status status = RefuseUtf16Aiw("track.aiw", &aiw);
+      bool utf16 = !c.refused;
+      const Status status = FindUtf16Aiw(&aiw, &utf16);
       const std::string shown =
           "content '" + ShownText(c.content.substr(0, 80)) + "' chunk " + std::to_string(chunk);
-      if (c.refused) {
-        EXPECT_EQ(status.message(),
-                  "cannot read the AIW file: 'track.aiw': it is UTF-16 text; save it as ANSI or "
-                  "UTF-8 text")
-            << shown;
-      } else {
-        EXPECT_TRUE(status.ok()) << shown << ": " << status.message();
-        EXPECT_EQ(ReadAll(*aiw), c.content) << shown;
-      }
+      EXPECT_TRUE(status.ok()) << shown << ": " << status.message();
+      EXPECT_EQ(utf16, c.refused) << shown;
+      EXPECT_EQ(ReadAll(*aiw), c.content) << shown;
     }
   }
 }

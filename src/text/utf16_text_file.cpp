@@ -77,7 +77,7 @@ Status Utf16TextFile::Refuse(std::string_view reason) const {
   std::string text = "not UTF-16 text: ";
   const std::uint64_t line = 1 + (line_feeds_ > 0 ? line_feeds_ : carriage_returns_);
   text.append(reason).append(" on line ").append(std::to_string(line));
-  return Status::Refused(FileMessage("cannot decode the values file", path_, text));
+  return Status::Refused(std::move(text));
 }
 
 }  // namespace vantrel

@@ -13,12 +13,13 @@ namespace vantrel {
 
 // UTF-16 text, as Notepad's "Unicode" and Windows PowerShell save it, read
 // as UTF-8. Text that is not UTF-16 (an odd number of bytes, a surrogate
-// without its partner) is refused with a message naming `path` and the line
-// it is on.
+// without its partner) ends the reading with kRefused, its message telling
+// what was found and on which line ("not UTF-16 text: an odd number of
+// bytes on line 3"), for the reader to put in its words.
 class Utf16TextFile final : public InputFile {
  public:
-  Utf16TextFile(std::unique_ptr<InputFile> file, bool big_endian, std::string path)
-      : file_(std::move(file)), big_endian_(big_endian), path_(std::move(path)) {}
+  Utf16TextFile(std::unique_ptr<InputFile> file, bool big_endian)
+      : file_(std::move(file)), big_endian_(big_endian) {}
 
   Status Read(char* buffer, std::size_t size, std::size_t* count) override;
 
@@ -33,7 +34,6 @@ class Utf16TextFile final : public InputFile {
 
   std::unique_ptr<InputFile> file_;
   bool big_endian_;
-  std::string path_;
   std::string raw_;      // bytes read and not yet decoded
   std::string decoded_;  // UTF-8 not yet handed out, from `handed_out_`
   std::size_t handed_out_ = 0;

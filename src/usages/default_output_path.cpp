@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "usages/file_message.h"
+
 namespace vantrel {
 namespace {
 

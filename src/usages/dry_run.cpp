@@ -6,6 +6,7 @@
 #include "aiw/value_text.h"
 #include "env/shown_text.h"
 #include "text/line_writer.h"
+#include "usages/file_message.h"
 #include "usages/message_line.h"
 #include "usages/usage_files.h"
 #include "usages/write_galpha.h"
@@ -24,6 +25,8 @@ void WriteSummary(LineWriter& out, const std::string& aiw_path, const Track& tra
                 " would have no galpha line; " +
                 Counted(track.galpha_lines_off_racing_line, "galpha line", "galpha lines") +
                 " off the racing line would be removed");
+  out.WriteLine(Counted(track.lines_without_crlf, "line", "lines") +
+                " would get a new line end, CR LF");
   out.WriteLine("nothing was written: a full disk or a write error would show only when writing");
 }
 
@@ -47,8 +50,10 @@ WriteBackPreview PreviewWriteBack(const Track& track, const ValuesFile& values) 
 }
 
 Status DryRunGalpha(Env& env, const std::string& values_path, const std::string& aiw_path) {
+  Status status = CheckStandardStreamsAreNot(env, values_path);
+  if (!status.ok()) return status;
   ValuesFile values;
-  Status status = ReadValuesFile(env, values_path, &values);
+  status = ReadValuesFile(env, values_path, &values);
   if (!status.ok()) return status;
   // As the write-back does, before the AIW file is opened.
   status = CheckRewritable(env, aiw_path, kAiwFile);
@@ -68,7 +73,7 @@ Status DryRunGalpha(Env& env, const std::string& values_path, const std::string&
                   " -> " + change.new_text);
   }
   status = out.Flush();
-  if (!status.ok()) return status.Described("cannot write");
+  if (!status.ok()) return Told(status, "cannot write");
   if (values.values.size() != track.racing.size()) {
     // As the write-back warns.
     WriteMessageLine(env, CountMismatch(values.values.size(), track.racing.size()));

@@ -34,8 +34,9 @@ WriteBackPreview PreviewWriteBack(const Track& track, const ValuesFile& values);
 
 // The second usage without writing: every check it makes before it writes
 // (the values file read and checked, the AIW file read, and whether it
-// could be replaced), then a summary and one line per changed value on
-// standard output. Creates and changes no file.
+// could be replaced), then a summary (among it how many lines would get
+// CR LF as their new line end) and one line per changed value on standard
+// output. Creates and changes no file.
 Status DryRunGalpha(Env& env, const std::string& values_path, const std::string& aiw_path);
 
 }  // namespace vantrel

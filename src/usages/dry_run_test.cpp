@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "aiw/value_text.h"
+#include "env/shown_text.h"
 #include "fault_injection_env.h"
 #include "fixtures.h"
 #include "memory_env.h"
@@ -38,6 +39,7 @@ TEST(DryRunTest, ListsTheChangesAWriteBackMakes) {
                          "track.aiw: 5 racing-line waypoints, 4 values",
                          "2 values change, 2 stay; 1 racing-line waypoint would have no galpha "
                          "line; 2 galpha lines off the racing line would be removed",
+                         "0 lines would get a new line end, CR LF",
                          "nothing was written: a full disk or a write error would show only "
                          "when writing",
                          "line 3: 0.5000 -> 0.2500",
@@ -107,6 +109,29 @@ TEST(DryRunTest, ItsCountsAreWhatTheWriteBackDoes) {
     EXPECT_EQ(preview.unchanged + preview.changes.size() + without, written.racing.size())
         << values;
     EXPECT_EQ(written.galpha_lines_off_racing_line, 0u);
+  }
+}
+
+// The write-back ends every line it keeps in CR LF.
+TEST(DryRunTest, CountsTheLinesThatWouldGetANewLineEnd) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {CrLf({"[Waypoint]", "wp_galpha=(0.5)", "wp_ptrs=(1,2,-1,0)"}),
+       "0 lines would get a new line end, CR LF"},
+      // The galpha line goes: only the other two count.
+      {"[Waypoint]\nwp_galpha=(0.5)\nwp_ptrs=(1,2,-1,0)\n",
+       "2 lines would get a new line end, CR LF"},
+      {"[Waypoint]\r\nwp_galpha=(0.5)\r\nwp_ptrs=(1,2,-1,0)",
+       "1 line would get a new line end, CR LF"},
+      {"[Waypoint]\r\n\n\r\r\nwp_galpha=(0.5)\nwp_ptrs=(1,2,-1,0)\r",
+       "2 lines would get a new line end, CR LF"},
+  };
+  for (const auto& [aiw, line] : cases) {
+    MemoryEnv env;
+    env.files["track.aiw"] = aiw;
+    env.files["values.txt"] = "0.5\n";
+    ASSERT_TRUE(DryRunGalpha(env, "values.txt", "track.aiw").ok()) << aiw;
+    EXPECT_NE(env.out.find("\r\n" + line + "\r\n"), std::string::npos)
+        << "AIW file '" << ShownText(aiw) << "': " << env.out;
   }
 }
 

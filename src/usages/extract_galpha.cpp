@@ -1,14 +1,14 @@
 #include "usages/extract_galpha.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
-#include "aiw/waypoint_lines.h"
-#include "text/case_fold.h"
+#include "aiw/waypoint_scanner.h"
 #include "text/line_reader.h"
 #include "text/line_writer.h"
+#include "usages/file_message.h"
+#include "usages/message_line.h"
 #include "usages/usage_files.h"
 
 namespace vantrel {
@@ -26,27 +26,28 @@ Status CheckNotTheAiwFile(Env& env, const std::string& aiw_path, const std::stri
                             "it is the AIW file itself"));
 }
 
-// Writes to `writer` the value of every racing-line waypoint of `reader`:
-// the folded value text of the latest usable galpha line before its ptrs
-// line.
-void WriteRacingLineValues(LineReader& reader, LineWriter& writer) {
-  std::string held;  // folded value text of the latest usable galpha line
-  std::array<std::int32_t, 4> ptrs;
-  reader.ForEachLine([&](std::string_view line) {
-    if (IsGalphaLine(line)) {
-      std::string_view value;
-      if (TakeGalphaValue(line, &value)) {
-        held.clear();
-        AppendFolded(value, &held);
-      }
-      return true;
-    }
-    if (!ReadPtrsLine(line, &ptrs)) return true;
-    if (IsRacingLinePtrs(ptrs) && !held.empty()) writer.WriteLine(held);
-    held.clear();
-    return writer.ok();
-  });
-}
+// Writes the value of every racing-line waypoint, the folded value text it
+// holds, to `writer`, and notes those that have none a write-back reads.
+class ValueWriter {
+ public:
+  explicit ValueWriter(LineWriter& writer) : writer_(writer) {}
+
+  bool OnGalphaLine(const AiwLine&, std::string_view) { return true; }
+  bool OnOtherLine(const AiwLine&) { return true; }
+  bool OnPtrsLine(const AiwLine& line, const WaypointEnd& end) {
+    if (!end.on_racing_line) return true;
+    gaps_.Note(++racing_waypoints_, line.number, end.held);
+    if (!end.held.empty()) writer_.WriteLine(end.held);
+    return writer_.ok();
+  }
+
+  const RoundTripGaps& gaps() const { return gaps_; }
+
+ private:
+  LineWriter& writer_;
+  std::uint64_t racing_waypoints_ = 0;
+  RoundTripGaps gaps_;
+};
 
 }  // namespace
 
@@ -68,12 +69,29 @@ Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::str
 
   LineWriter writer(*sink);
   LineReader reader(*aiw);
-  WriteRacingLineValues(reader, writer);
+  ValueWriter values(writer);
+  ScanWaypoints(reader, values);
   if (!reader.status().ok()) return ReadFailure(reader.status(), aiw_path, kAiwFile);
   status = writer.Flush();
-  if (!values_file) return status.Described("cannot write");
-  if (!status.ok()) return values_file->WriteFailure(status);
-  return values_file->Commit();
+  if (!values_file) {
+    status = Told(status, "cannot write");
+  } else {
+    status = status.ok() ? values_file->Commit() : values_file->WriteFailure(status);
+  }
+  if (status.ok() && values.gaps().count > 0) {
+    WriteMessageLine(env, RoundTripWarning(values.gaps()));
+  }
+  return status;
+}
+
+std::string RoundTripWarning(const RoundTripGaps& gaps) {
+  std::string text = std::to_string(gaps.count);
+  text.append(gaps.count == 1 ? " racing-line waypoint has" : " racing-line waypoints have");
+  text.append(" no value a write-back would read (the first is racing-line waypoint ");
+  text.append(std::to_string(gaps.first_waypoint)).append(", AIW line ");
+  text.append(std::to_string(gaps.first_line));
+  text.append("): written back, the later values would move to earlier waypoints");
+  return text;
 }
 
 }  // namespace vantrel

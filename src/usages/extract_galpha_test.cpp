@@ -79,6 +79,55 @@ TEST(ExtractGalphaValuesTest, WritesTheHeldValueAtEachRacingLinePtrsLine) {
   }
 }
 
+struct WarningCase {
+  std::vector<std::string> aiw;
+  std::string values;  // what the first usage writes
+  std::string err;
+};
+
+std::string Warning(const std::string& count_and_first) {
+  return "vantrel: " + count_and_first +
+         "): written back, the later values would move to earlier waypoints\n";
+}
+
+// A racing-line waypoint without a value a write-back reads is warned of,
+// once, on standard error; the values written stay as they are.
+TEST(ExtractGalphaValuesTest, WarnsOfWaypointsARoundTripWouldShift) {
+  const std::vector<WarningCase> cases = {
+      {{"wp_galpha=(0.5)", "wp_ptrs=(1,2,3,0)", "wp_galpha=( 7.5e-1)", "wp_ptrs=(1,2,3,0)"},
+       CrLf({"0.5", " 7.5e-1"}),
+       ""},
+      {{"[Waypoint]", "wp_galpha=(0.5)", "wp_ptrs=(1,2,3,0)", "[Waypoint]", "wp_galpha=()",
+        "wp_ptrs=(1,2,3,0)", "wp_galpha=(0.25)", "wp_ptrs=(1,2,3,0)"},
+       CrLf({"0.5", "0.25"}),
+       Warning("1 racing-line waypoint has no value a write-back would read (the first is "
+               "racing-line waypoint 2, AIW line 6")},
+      // Texts that do not begin with a digit after white space, and no
+      // galpha line at all; the pit lane does not count.
+      {{"wp_galpha=(0.1)", "wp_ptrs=(1,2,3,1)", "wp_galpha=(-0.2)", "wp_ptrs=(1,2,3,0)",
+        "wp_galpha=(ABC)", "wp_ptrs=(1,2,3,0)", "wp_galpha=( \t)", "wp_ptrs=(1,2,3,0)",
+        "wp_ptrs=(1,2,3,0)", "wp_galpha=(.5)", "wp_ptrs=(1,2,3,0)", "wp_galpha=(0.3)",
+        "wp_ptrs=(1,2,3,0)"},
+       CrLf({"-0.2", "abc", " \t", ".5", "0.3"}),
+       Warning("5 racing-line waypoints have no value a write-back would read (the first is "
+               "racing-line waypoint 1, AIW line 4")},
+  };
+  for (const WarningCase& c : cases) {
+    MemoryEnv env;
+    env.files["track.aiw"] = CrLf(c.aiw);
+    ASSERT_TRUE(ExtractGalphaValues(env, "track.aiw", nullptr).ok()) << CrLf(c.aiw);
+    EXPECT_EQ(env.out, c.values) << CrLf(c.aiw);
+    EXPECT_EQ(env.err, c.err) << CrLf(c.aiw);
+
+    MemoryEnv to_file;
+    to_file.files["track.aiw"] = CrLf(c.aiw);
+    const std::string values_path = "values.txt";
+    ASSERT_TRUE(ExtractGalphaValues(to_file, "track.aiw", &values_path).ok()) << CrLf(c.aiw);
+    EXPECT_EQ(to_file.files[values_path], c.values) << CrLf(c.aiw);
+    EXPECT_EQ(to_file.err, c.err) << CrLf(c.aiw);
+  }
+}
+
 TEST(ExtractGalphaValuesTest, LeavesTheValuesFileAloneWhenTheAiwFileIsMissing) {
   MemoryEnv env;
   env.files["values.txt"] = "old\r\n";
@@ -99,7 +148,7 @@ TEST(ExtractGalphaValuesTest, RefusesToWriteOverTheAiwFile) {
 }
 
 TEST(ExtractGalphaValuesTest, KeepsTheOldValuesFileWhenAWriteFails) {
-  std::vector<std::string> lines;
+  std::vector<std::string> lines = {"wp_ptrs=(1,2,3,0)"};  // a waypoint without a value
   for (int i = 0; i < 1000; ++i) {
     lines.push_back("wp_galpha=(0.12345678)");
     lines.push_back("wp_ptrs=(1,2,3,0)");
@@ -112,6 +161,7 @@ TEST(ExtractGalphaValuesTest, KeepsTheOldValuesFileWhenAWriteFails) {
   Status status = ExtractGalphaValues(env, "track.aiw", &values_path);
   EXPECT_EQ(status.code(), Status::Code::kWriteFailed);
   EXPECT_EQ(env.files["values.txt"], "old\r\n");
+  EXPECT_EQ(env.err, "");  // the failure is the one message
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <utility>
 
-#include "env/shown_text.h"
 #include "text/text_start.h"
+#include "usages/file_message.h"
 
 namespace vantrel {
 namespace {
@@ -33,18 +33,10 @@ std::string What(std::string_view verb, std::string_view kind, std::string_view 
   return what;
 }
 
-// `status` told as "<what>: '<path>': <reason>".
-Status Told(const Status& status, std::string_view what, const std::string& path) {
-  if (status.ok()) return status;
-  return Status(status.code(), FileMessage(what, path, status.reason()));
-}
-
-// A folder that takes no new file: "cannot create a temporary file in
-// 'tracks/': Permission denied".
+// A folder that takes no new file: "cannot create a temporary file in the
+// folder: 'tracks/': Permission denied".
 Status NoTemporaryFile(const Status& status, const std::string& folder) {
-  std::string message = "cannot create a temporary file in '";
-  message.append(ShownText(folder)).append("': ").append(ShownText(status.reason()));
-  return Status(status.code(), std::move(message));
+  return Told(status, "cannot create a temporary file in the folder", folder);
 }
 
 }  // namespace
@@ -67,7 +59,11 @@ Status OpenAiwInput(Env& env, const std::string& path, std::unique_ptr<InputFile
   if (!status.ok()) return status;
   status = CheckStandardOutputIsNot(env, path);
   if (!status.ok()) return status;
-  return ReadFailure(RefuseUtf16Aiw(path, file), path, kAiwFile);
+  bool utf16 = false;
+  status = ReadFailure(FindUtf16Aiw(file, &utf16), path, kAiwFile);
+  if (!status.ok() || !utf16) return status;
+  return Status::Refused(FileMessage("cannot read the AIW file", path,
+                                     "it is UTF-16 text; save it as ANSI or UTF-8 text"));
 }
 
 Status ReadAiwTrack(Env& env, const std::string& path, Track* track) {
@@ -77,16 +73,41 @@ Status ReadAiwTrack(Env& env, const std::string& path, Track* track) {
   return ReadFailure(ReadTrack(*file, track), path, kAiwFile);
 }
 
+namespace {
+
+// Why a standard stream that is a file refuses it: ">" has emptied it
+// already, ">>" has not, and either way the tool would write into it.
+std::string StreamIsTheFile(std::string_view stream, std::string_view redirect) {
+  std::string reason = "it is standard ";
+  reason.append(stream).append(" itself (a shell's '").append(redirect);
+  reason.append(">' empties it before the tool starts; with '").append(redirect);
+  reason.append(">>' it is left as it was)");
+  return reason;
+}
+
+// Whether the stream with `facts` is the regular file `path` names. A device
+// (/dev/null) is not compared: writing to it takes nothing from it.
+bool StreamIs(Env& env, const FileFacts& facts, const std::string& path) {
+  FileFacts file;
+  return env.GetFacts(path, &file).ok() && file.type == FileFacts::Type::kRegular &&
+         facts.SameFileAs(file);
+}
+
+}  // namespace
+
 Status CheckStandardOutputIsNot(Env& env, const std::string& aiw_path) {
-  FileFacts aiw;
-  if (!env.GetFacts(aiw_path, &aiw).ok() || aiw.type != FileFacts::Type::kRegular) {
-    return Status::Ok();
-  }
-  if (!env.StandardOutputFacts().SameFileAs(aiw)) return Status::Ok();
-  return Status(Code::kRefused,
-                FileMessage("refusing to write to standard output", aiw_path,
-                            "it is the AIW file itself, which a shell '>' onto it has "
-                            "already emptied"));
+  if (!StreamIs(env, env.StandardOutputFacts(), aiw_path)) return Status::Ok();
+  return Status::Refused(
+      FileMessage(What("refusing to use the", kAiwFile), aiw_path, StreamIsTheFile("output", "")));
+}
+
+Status CheckStandardStreamsAreNot(Env& env, const std::string& values_path) {
+  const char* stream = StreamIs(env, env.StandardOutputFacts(), values_path)  ? "output"
+                       : StreamIs(env, env.StandardErrorFacts(), values_path) ? "error"
+                                                                              : nullptr;
+  if (stream == nullptr) return Status::Ok();
+  return Status::Refused(FileMessage(What("refusing to use the", kValuesFile), values_path,
+                                     StreamIsTheFile(stream, stream[0] == 'o' ? "" : "2")));
 }
 
 Status CheckRewritable(Env& env, const std::string& path, std::string_view kind) {
@@ -99,24 +120,10 @@ Status CheckRewritable(Env& env, const std::string& path, std::string_view kind)
 }
 
 Status CheckReplaceable(Env& env, const std::string& path, std::string_view kind) {
-  const std::string cannot_open = What("cannot open", kind, " for writing");
   Status status = CheckRewritable(env, path, kind);
   if (!status.ok()) return status;
-  FileFacts facts;
-  status = env.GetFacts(path, &facts);
-  if (!status.ok()) return Told(status, cannot_open, path);
-  if (facts.type != FileFacts::Type::kRegular) {
-    return Status(Code::kRefused, FileMessage(What("cannot replace", kind), path,
-                                              facts.exists() ? FolderReason() : MissingReason()));
-  }
-  std::unique_ptr<Folder> folder;
-  std::string name;
-  status = env.OpenFolderOf(path, &folder, &name);
-  if (status.ok()) status = folder->CheckWritable(name);
-  if (!status.ok()) return Told(status, cannot_open, path);
-  status = folder->CheckCanCreate();
-  if (!status.ok()) return NoTemporaryFile(status, folder->shown_path());
-  return Status::Ok();
+  ReplacedFile file(env, path, kind);
+  return file.Check(true);
 }
 
 ReplacedFile::ReplacedFile(Env& env, std::string path, std::string_view kind)
@@ -130,16 +137,37 @@ ReplacedFile::~ReplacedFile() {
 }
 
 Status ReplacedFile::Open(bool must_exist) {
+  Status status = Prepare(must_exist, true);
+  if (!status.ok() || direct_) return status;
+  status = folder_->CreateTemporaryFile(name_, &temporary_name_, &temporary_);
+  if (!status.ok()) return NoTemporaryFile(status, folder_->shown_path());
+  return Status::Ok();
+}
+
+Status ReplacedFile::Check(bool must_exist) { return Prepare(must_exist, false); }
+
+Status ReplacedFile::Prepare(bool must_exist, bool open_direct) {
   const std::string cannot_open = What("cannot open", kind_, " for writing");
   Status status = env_.OpenOwnDescriptor(path_, &direct_);
-  if (!status.ok() || direct_) return Told(status, cannot_open, path_);
+  if (!status.ok()) return Told(status, cannot_open, path_);
+  if (direct_ && must_exist) {
+    // Written in place at the descriptor's position and never cut short: a
+    // file read and then rewritten would keep the end of its old content.
+    direct_.reset();
+    return Status::Refused(FileMessage(What("refusing to rewrite the", kind_), path_,
+                                       "it names a descriptor of the tool's own, not a file"));
+  }
+  if (direct_) return Status::Ok();
   status = env_.GetFacts(path_, &facts_);
   if (!status.ok()) return Told(status, cannot_open, path_);
   switch (facts_.type) {
     case FileFacts::Type::kFolder:
       return Status(Code::kOpenFailed, FileMessage(cannot_open, path_, FolderReason()));
     case FileFacts::Type::kOther:
+      // Opening a pipe to check it would wait for its reader.
+      if (!open_direct) return Status::Ok();
       status = env_.OpenDevice(path_, &direct_);
+      if (status.code() == Code::kLinkNotFollowed) return LinkRefused(status);
       return status.ok() ? status : Told(status, cannot_open, path_);
     case FileFacts::Type::kMissing:
       if (must_exist) {
@@ -149,18 +177,22 @@ Status ReplacedFile::Open(bool must_exist) {
     case FileFacts::Type::kRegular:
       break;
   }
-  return OpenTemporary(facts_, must_exist);
+  return PrepareReplacement(must_exist);
 }
 
-Status ReplacedFile::OpenTemporary(const FileFacts& facts, bool must_exist) {
+// The steps before a temporary file is made, each a reason the rename
+// that ends a replacement would fail: the folder found, the file writable,
+// renaming over it allowed, and a new file allowed in the folder.
+Status ReplacedFile::PrepareReplacement(bool must_exist) {
   Status status = env_.OpenFolderOf(path_, &folder_, &name_);
+  if (status.code() == Code::kLinkNotFollowed) return LinkRefused(status);
   if (!status.ok()) {
     if (status.code() != Code::kCreateFailed) {
       return Told(status, What("cannot open", kind_, " for writing"), path_);
     }
     return Described(status, CreateVerb());
   }
-  if (facts.exists()) {
+  if (facts_.exists()) {
     status = folder_->CheckWritable(name_);
     // A file read and then rewritten (the AIW file) could be read but not
     // written; any other is a file the tool cannot replace.
@@ -168,10 +200,40 @@ Status ReplacedFile::OpenTemporary(const FileFacts& facts, bool must_exist) {
       return Told(status, What("cannot open", kind_, " for writing"), path_);
     }
     if (!status.ok()) return Described(status, CreateVerb());
+    status = CheckRenameOver();
+    if (!status.ok()) return status;
   }
-  status = folder_->CreateTemporaryFile(name_, &temporary_name_, &temporary_);
+  status = folder_->CheckCanCreate();
   if (!status.ok()) return NoTemporaryFile(status, folder_->shown_path());
   return Status::Ok();
+}
+
+Status ReplacedFile::CheckRenameOver() {
+  FileFacts file, folder;
+  // Facts that cannot be had leave the question to the rename itself.
+  if (!folder_->GetFacts(name_, &file).ok() || !folder_->GetOwnFacts(&folder).ok()) {
+    return Status::Ok();
+  }
+  // In a sticky folder only the file's owner, the folder's owner or a
+  // privileged user may rename over the file.
+  const std::uint32_t user = env_.UserId();
+  if (folder.sticky && !env_.IsPrivileged() && file.owner != user && folder.owner != user) {
+    return Status::Refused(FileMessage(What(CreateVerb(), kind_), path_,
+                                       "it is another user's file in a sticky folder"));
+  }
+  // A file mounted on its own (as containers mount one) cannot be renamed
+  // over: the system answers "Device or resource busy".
+  if (file.mount != 0 && folder.mount != 0 && file.mount != folder.mount) {
+    return Status::Refused(
+        FileMessage(What(CreateVerb(), kind_), path_, "it is mounted on its own"));
+  }
+  return Status::Ok();
+}
+
+Status ReplacedFile::LinkRefused(const Status& status) const {
+  return Status::Refused(FileMessage("refusing to follow the link", status.path(),
+                                     "it is another user's link in a sticky folder that anyone "
+                                     "may write in"));
 }
 
 Status ReplacedFile::Described(const Status& status, std::string_view what) const {

@@ -1,9 +1,8 @@
 #ifndef VANTREL_USAGES_USAGE_FILES_H_
 #define VANTREL_USAGES_USAGE_FILES_H_
 
-// How the usages open, replace and check their files, and the one place
-// where a failure of the file layer is put in the user's words:
-// "cannot open AIW file: 'track.aiw': No such file or directory".
+// How the usages open, replace and check their files; each failure and
+// refusal is worded by usages/file_message.h.
 
 #include <memory>
 #include <string>
@@ -35,8 +34,15 @@ Status OpenAiwInput(Env& env, const std::string& path, std::unique_ptr<InputFile
 Status ReadAiwTrack(Env& env, const std::string& path, Track* track);
 
 // Refuses standard output that is the AIW file itself: a shell's "> file"
-// has emptied it before the tool starts.
+// has emptied it before the tool starts, and ">> file" would have the tool
+// write into it.
 Status CheckStandardOutputIsNot(Env& env, const std::string& aiw_path);
+
+// Refuses standard output or standard error that is the values file
+// itself, before anything is read or written: for every run that reads a
+// values file (the write-back, the dry run, the picture, the editor page).
+// Devices are not compared: "/dev/null" stays usable as both.
+Status CheckStandardStreamsAreNot(Env& env, const std::string& values_path);
 
 // Refuses a `path` to rewrite that is not a regular file (a pipe, a device,
 // a link to one) before it is opened: reading it could wait for ever, and
@@ -44,8 +50,7 @@ Status CheckStandardOutputIsNot(Env& env, const std::string& aiw_path);
 Status CheckRewritable(Env& env, const std::string& path, std::string_view kind);
 
 // Checks, without creating or changing anything, that `path` could be
-// replaced: an existing regular file that opens for writing, in a folder
-// (links followed) that takes a new file.
+// replaced: CheckRewritable, then the steps ReplacedFile::Check() makes.
 Status CheckReplaceable(Env& env, const std::string& path, std::string_view kind);
 
 // The output of a usage: the file at `path` replaced by a new one that is
@@ -60,8 +65,18 @@ class ReplacedFile {
   ReplacedFile& operator=(const ReplacedFile&) = delete;
 
   // Prepares the output. With `must_exist`, `path` must be an existing
-  // file that could be written in place.
+  // file that could be written in place, and not a descriptor of the
+  // process's own: it is the file to rewrite.
   Status Open(bool must_exist);
+
+  // The steps of Open() before anything is created: whether Open() and the
+  // rename of Commit() could succeed, as far as can be found without
+  // writing. The folder found (links followed, a link of another user's in
+  // a shared folder refused), the file writable, renaming over it allowed
+  // (not another user's file in a sticky folder, not a file mounted on its
+  // own) and a new file allowed in the folder. Creates and opens nothing
+  // for writing; nothing may be written afterwards.
+  Status Check(bool must_exist);
 
   // Where the content goes; after a successful Open().
   OutputFile& file() { return temporary_ ? *temporary_ : *direct_; }
@@ -77,7 +92,11 @@ class ReplacedFile {
 
  private:
   Status Described(const Status& status, std::string_view what) const;
-  Status OpenTemporary(const FileFacts& facts, bool must_exist);
+  // Check(), and with `open_direct` the device or descriptor opened.
+  Status Prepare(bool must_exist, bool open_direct);
+  Status PrepareReplacement(bool must_exist);
+  Status CheckRenameOver();
+  Status LinkRefused(const Status& status) const;
   // "cannot create" a file that did not exist, "cannot replace" one that did.
   std::string_view CreateVerb() const;
 

@@ -253,7 +253,7 @@ TEST(UsageFilesTest, APathThatNamesNoFileToReplaceIsToldInTheSystemsWords) {
   const Status opened = Env::Default().OpenForReading(path, &file);
   ASSERT_FALSE(opened.ok());
   EXPECT_EQ(CheckReplaceable(Env::Default(), path, kAiwFile).message(),
-            "cannot replace AIW file: '" + path + "': " + opened.reason());
+            "cannot open AIW file for writing: '" + path + "': " + opened.reason());
 }
 
 TEST(UsageFilesTest, NamesTheStepThatFailed) {
@@ -267,7 +267,7 @@ TEST(UsageFilesTest, NamesTheStepThatFailed) {
       {FileOp::kRead, false, "cannot read AIW file: '<aiw>'"},
       {FileOp::kCheckWritable, true, "cannot open AIW file for writing: '<aiw>'"},
       {FileOp::kCheckWritable, false, "cannot replace values file: '<values>'"},
-      {FileOp::kCreateTemporary, true, "cannot create a temporary file in '<folder>'"},
+      {FileOp::kCreateTemporary, true, "cannot create a temporary file in the folder: '<folder>'"},
       {FileOp::kWrite, false, "cannot write values file: '<values>'"},
       {FileOp::kSync, true, "cannot sync AIW file: '<aiw>'"},
       {FileOp::kClose, true, "cannot write AIW file: '<aiw>'"},

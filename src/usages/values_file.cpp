@@ -11,6 +11,7 @@
 #include "text/line_reader.h"
 #include "text/text_start.h"
 #include "text/utf16_text_file.h"
+#include "usages/file_message.h"
 #include "usages/message_line.h"
 #include "usages/usage_files.h"
 
@@ -21,15 +22,6 @@ namespace {
 constexpr std::size_t kHeldWarnings = 100;
 
 std::string_view SkipLeadingSpace(std::string_view line) { return line.substr(SkipSpace(line, 0)); }
-
-// "<path>:<line>: <what>: '<text>'", the text cut short when it is long.
-std::string LineMessage(const std::string& path, std::uint64_t number, std::string_view what,
-                        std::string_view text) {
-  std::string message = ShownText(path);
-  message.append(":").append(std::to_string(number)).append(": ").append(what).append(": '");
-  message.append(ShownLine(text)).append("'");
-  return message;
-}
 
 // Opens the values file as UTF-8 text: its UTF-8 mark skipped, or the
 // UTF-16 it holds decoded, which `*utf16` tells.
@@ -45,8 +37,8 @@ Status OpenValuesText(Env& env, const std::string& path, std::unique_ptr<InputFi
   file->Skip(MarkLength(mark));
   *utf16 = mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian;
   if (*utf16) {
-    *text = std::make_unique<Utf16TextFile>(std::move(file), mark == ByteOrderMark::kUtf16BigEndian,
-                                            path);
+    *text =
+        std::make_unique<Utf16TextFile>(std::move(file), mark == ByteOrderMark::kUtf16BigEndian);
   } else {
     *text = std::move(file);
   }
@@ -125,6 +117,11 @@ Status ReadValues(Env& env, const std::string& path, std::vector<float>* values,
     return status.ok();
   });
   if (!status.ok()) return status;
+  if (reader.status().code() == Status::Code::kRefused) {
+    // What the UTF-16 decoder found.
+    return Status::Refused(
+        FileMessage("cannot decode the values file", path, reader.status().message()));
+  }
   if (!reader.status().ok()) return ReadFailure(reader.status(), path, kValuesFile);
   if (values->empty() && read.ignored > 0) {
     return Status::Refused(FileMessage(

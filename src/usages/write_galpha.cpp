@@ -1,6 +1,5 @@
 #include "usages/write_galpha.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -8,7 +7,7 @@
 #include <vector>
 
 #include "aiw/value_text.h"
-#include "aiw/waypoint_lines.h"
+#include "aiw/waypoint_scanner.h"
 #include "text/line_reader.h"
 #include "text/line_writer.h"
 #include "usages/message_line.h"
@@ -18,29 +17,44 @@
 namespace vantrel {
 namespace {
 
-// Writes every line of `reader` to `writer` but the galpha lines, and before
-// each racing-line ptrs line, while values remain, a new galpha line made
-// from the next value. Counts the racing-line waypoints.
-void RewriteLines(LineReader& reader, const std::vector<float>& values, LineWriter& writer,
-                  std::uint64_t* racing_waypoints) {
-  std::string galpha_line;
-  std::array<std::int32_t, 4> ptrs;
-  std::size_t next_value = 0;
-  reader.ForEachLine([&](std::string_view line) {
-    if (IsGalphaLine(line)) return true;
-    if (ReadPtrsLine(line, &ptrs) && IsRacingLinePtrs(ptrs)) {
-      ++*racing_waypoints;
-      if (next_value < values.size()) {
-        galpha_line.assign("wp_galpha=(");
-        AppendValueText(values[next_value++], &galpha_line);
-        galpha_line.push_back(')');
-        writer.WriteLine(galpha_line);
+// Writes every line to `writer` but the galpha lines, and before each
+// racing-line ptrs line, while values remain, a new galpha line made from
+// the next value. Counts the racing-line waypoints.
+class LineRewriter {
+ public:
+  LineRewriter(const std::vector<float>& values, LineWriter& writer)
+      : values_(values), writer_(writer) {}
+
+  // Galpha lines are dropped whatever they hold.
+  static constexpr bool kSkipsValues = true;
+
+  bool OnGalphaLine(const AiwLine&, std::string_view) { return true; }
+  bool OnOtherLine(const AiwLine& line) {
+    writer_.WriteLine(line.text);
+    return writer_.ok();
+  }
+  bool OnPtrsLine(const AiwLine& line, const WaypointEnd& end) {
+    if (end.on_racing_line) {
+      ++racing_waypoints_;
+      if (next_value_ < values_.size()) {
+        galpha_line_.assign("wp_galpha=(");
+        AppendValueText(values_[next_value_++], &galpha_line_);
+        galpha_line_.push_back(')');
+        writer_.WriteLine(galpha_line_);
       }
     }
-    writer.WriteLine(line);
-    return writer.ok();
-  });
-}
+    return OnOtherLine(line);
+  }
+
+  std::uint64_t racing_waypoints() const { return racing_waypoints_; }
+
+ private:
+  const std::vector<float>& values_;
+  LineWriter& writer_;
+  std::string galpha_line_;
+  std::size_t next_value_ = 0;
+  std::uint64_t racing_waypoints_ = 0;
+};
 
 // Writes the rewritten AIW file into its replacement, and closes the AIW
 // file: Windows cannot rename over a file that is still open.
@@ -49,7 +63,9 @@ Status WriteReplacement(std::unique_ptr<InputFile> aiw, const std::string& aiw_p
                         std::uint64_t* racing_waypoints) {
   LineWriter writer(replacement.file());
   LineReader reader(*aiw);
-  RewriteLines(reader, values, writer, racing_waypoints);
+  LineRewriter rewriter(values, writer);
+  ScanWaypoints(reader, rewriter);
+  *racing_waypoints = rewriter.racing_waypoints();
   if (!reader.status().ok()) return ReadFailure(reader.status(), aiw_path, kAiwFile);
   aiw.reset();
   Status status = writer.Flush();
@@ -68,8 +84,10 @@ std::string CountMismatch(std::size_t values, std::uint64_t waypoints) {
 }
 
 Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path) {
+  Status status = CheckStandardStreamsAreNot(env, values_path);
+  if (!status.ok()) return status;
   std::vector<float> values;
-  Status status = ReadValuesFile(env, values_path, &values);
+  status = ReadValuesFile(env, values_path, &values);
   if (!status.ok()) return status;
   status = CheckRewritable(env, aiw_path, kAiwFile);
   if (!status.ok()) return status;
