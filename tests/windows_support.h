@@ -21,10 +21,12 @@ using Names = std::vector<std::string>;
 
 // CreateProcessW on `command_line` with the program `application` (or the
 // first word of the command line when empty), handles inherited when
-// `inherit`, in `folder` (this process's when empty). Wine, starting many
-// processes at once, now and then fails to start one with
-// ERROR_INTERNAL_ERROR before any of it has run (about one run in ten of
-// the tests in parallel): nothing was started, so that is tried again, a
+// `inherit`, in `folder` (this process's when empty). Wine fails about one
+// start in 3,000 with ERROR_INTERNAL_ERROR before any of the program has
+// run when Linux randomizes the address-space layout (the new process's
+// heap can cover the page Wine needs; cmake/mingw-w64.cmake says more).
+// The tests run with the layout fixed, which ends that; where the system
+// forbids fixing it, nothing was started, so the start is tried again, a
 // few times. Returns 0, or the error of the last try.
 unsigned long StartProcess(const std::wstring& application, std::wstring command_line, bool inherit,
                            unsigned long flags, const std::wstring& folder, _STARTUPINFOW* startup,
