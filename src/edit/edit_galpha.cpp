@@ -17,28 +17,28 @@ namespace {
 
 // Refuses a page path that names `path`, a file the tool reads, by name or
 // as the same file (links followed).
-Status RefuseIfSame(Env& env, const std::string& page, const std::string& path) {
+Outcome RefuseIfSame(Env& env, const std::string& page, const std::string& path) {
   FileFacts page_facts, facts;
   bool same = env.GetFacts(page, &page_facts).ok() && env.GetFacts(path, &facts).ok() &&
               facts.type == FileFacts::Type::kRegular && page_facts.SameFileAs(facts);
-  if (!same && page != path) return Status::Ok();
-  return Status::Refused(
+  if (!same && page != path) return Outcome::Ok();
+  return Outcome::Refused(
       FileMessage("refusing to write the page", page, "it is '" + path + "' itself"));
 }
 
-Status WritePage(Env& env, const PageSource& source, const std::string& path) {
+Outcome WritePage(Env& env, const PageSource& source, const std::string& path) {
   std::string_view before, after;
   if (!SplitAtData(PageTemplate(), &before, &after)) {
-    return Status::Refused("the built-in page has no data element");
+    return Outcome::Refused("the built-in page has no data element");
   }
   ReplacedFile file(env, path, "page");
-  Status status = file.Open(false);
-  if (!status.ok()) return status;
+  Outcome opened = file.Open(false);
+  if (!opened.ok()) return opened;
   PageOutput out(file.file());
   out.Append(before);
   WritePageData(source, out);
   out.Append(after);
-  status = out.Flush();
+  Status status = out.Flush();
   if (!status.ok()) return file.WriteFailure(status);
   // Not synced: the page is written again in a moment, and the rename
   // alone keeps a browser from ever opening half of one.
@@ -47,23 +47,23 @@ Status WritePage(Env& env, const PageSource& source, const std::string& path) {
 
 }  // namespace
 
-Status EditGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
+Outcome EditGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
                   const std::string& page_path) {
   ValuesFile values;
-  Status status;
+  Outcome outcome;
   if (values_path != nullptr) {
-    status = CheckStandardStreamsAreNot(env, *values_path);
-    if (status.ok()) status = ReadValuesFile(env, *values_path, &values);
-    if (!status.ok()) return status;
+    outcome = CheckStandardStreamsAreNot(env, *values_path);
+    if (outcome.ok()) outcome = ReadValuesFile(env, *values_path, &values);
+    if (!outcome.ok()) return outcome;
   }
   Track track;
-  status = ReadAiwTrack(env, aiw_path, &track);
-  if (!status.ok()) return status;
+  outcome = ReadAiwTrack(env, aiw_path, &track);
+  if (!outcome.ok()) return outcome;
   std::string page = page_path;
-  if (page.empty()) status = DefaultOutputPath(aiw_path, kPageSuffix, "page", &page);
-  if (status.ok()) status = RefuseIfSame(env, page, aiw_path);
-  if (status.ok() && values_path != nullptr) status = RefuseIfSame(env, page, *values_path);
-  if (!status.ok()) return status;
+  if (page.empty()) outcome = DefaultOutputPath(aiw_path, kPageSuffix, "page", &page);
+  if (outcome.ok()) outcome = RefuseIfSame(env, page, aiw_path);
+  if (outcome.ok() && values_path != nullptr) outcome = RefuseIfSame(env, page, *values_path);
+  if (!outcome.ok()) return outcome;
 
   PageSource source;
   source.track = &track;
@@ -74,12 +74,12 @@ Status EditGalpha(Env& env, const std::string* values_path, const std::string& a
   if (values_path == nullptr && track.round_trip_gaps.count > 0) {
     source.warning = RoundTripWarning(track.round_trip_gaps);
   }
-  status = WritePage(env, source, page);
-  if (!status.ok()) return status;
+  outcome = WritePage(env, source, page);
+  if (!outcome.ok()) return outcome;
   if (!source.warning.empty()) WriteMessageLine(env, source.warning);
-  if (!page_path.empty()) return status;
+  if (!page_path.empty()) return outcome;
   // With standard output closed there is no one to tell.
-  if (!env.StandardOutputFacts().exists()) return status;
+  if (!env.StandardOutputFacts().exists()) return outcome;
   LineWriter out(env.StandardOutput());
   out.WriteLine(page);
   return Told(out.Flush(), "cannot write");
