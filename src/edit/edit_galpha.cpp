@@ -48,7 +48,7 @@ Outcome WritePage(Env& env, const PageSource& source, const std::string& path) {
 }  // namespace
 
 Outcome EditGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
-                  const std::string& page_path) {
+                   const std::string& page_path) {
   ValuesFile values;
   Outcome outcome;
   if (values_path != nullptr) {

@@ -20,7 +20,7 @@ inline constexpr std::string_view kPageSuffix = ".galpha.html";
 // kPageSuffix), which is then printed. A page path that names the AIW file or the values file is
 // refused. No other file is created or changed.
 Outcome EditGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
-                  const std::string& page_path);
+                   const std::string& page_path);
 
 }  // namespace vantrel
 

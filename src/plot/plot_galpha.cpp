@@ -42,7 +42,7 @@ Outcome WritePicture(Env& env, const PlotModel& model, const std::string& path) 
 }  // namespace
 
 Outcome PlotGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
-                  const std::string& picture_path) {
+                   const std::string& picture_path) {
   ValuesFile values;
   Outcome outcome;
   if (values_path != nullptr) {

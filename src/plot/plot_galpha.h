@@ -24,7 +24,7 @@ inline constexpr std::string_view kPictureSuffix = ".galpha.svg";
 // racing-line waypoints without a value a write-back would read is given
 // as well.
 Outcome PlotGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
-                  const std::string& picture_path);
+                   const std::string& picture_path);
 
 }  // namespace vantrel
 

@@ -21,7 +21,7 @@ std::string::size_type NameStart(const std::string& path) {
 }  // namespace
 
 Outcome DefaultOutputPath(const std::string& aiw_path, std::string_view suffix,
-                         std::string_view kind, std::string* path, NameUnits units) {
+                          std::string_view kind, std::string* path, NameUnits units) {
   constexpr std::string::size_type kExtension = 4;  // ".aiw"
   const std::string stem =
       aiw_path.substr(0, aiw_path.size() - std::min(aiw_path.size(), kExtension));

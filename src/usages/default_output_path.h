@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "usages/outcome.h"
 #include "env/temporary_name.h"
+#include "usages/outcome.h"
 
 namespace vantrel {
 
@@ -16,8 +16,8 @@ namespace vantrel {
 // that names the name tried and suggests a path of the `kind` of file
 // ("picture") to give instead: the same name cut short to fit.
 Outcome DefaultOutputPath(const std::string& aiw_path, std::string_view suffix,
-                         std::string_view kind, std::string* path,
-                         NameUnits units = kSystemNameUnits);
+                          std::string_view kind, std::string* path,
+                          NameUnits units = kSystemNameUnits);
 
 }  // namespace vantrel
 

@@ -193,7 +193,8 @@ TEST(DryRunTest, MakesTheChecksOfTheWriteBack) {
     EXPECT_EQ(outcome.refused(), c.refused) << c.values;
     EXPECT_EQ(outcome.status().code(), c.code) << c.values;
     MemoryEnv missing;
-    EXPECT_EQ(DryRunGalpha(missing, "values.txt", "track.aiw").status().code(), Status::Code::kOpenFailed);
+    EXPECT_EQ(DryRunGalpha(missing, "values.txt", "track.aiw").status().code(),
+              Status::Code::kOpenFailed);
   }
 }
 

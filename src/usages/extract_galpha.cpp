@@ -21,8 +21,8 @@ Outcome CheckNotTheAiwFile(Env& env, const std::string& aiw_path, const std::str
       aiw.type != FileFacts::Type::kRegular || !aiw.SameFileAs(values)) {
     return Outcome::Ok();
   }
-  return Outcome::Refused(FileMessage("refusing to write the values over the AIW file",
-                                      values_path, "it is the AIW file itself"));
+  return Outcome::Refused(FileMessage("refusing to write the values over the AIW file", values_path,
+                                      "it is the AIW file itself"));
 }
 
 // Writes the value of every racing-line waypoint, the folded value text it
@@ -50,8 +50,7 @@ class ValueWriter {
 
 }  // namespace
 
-Outcome ExtractGalphaValues(Env& env, const std::string& aiw_path,
-                            const std::string* values_path) {
+Outcome ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::string* values_path) {
   std::unique_ptr<InputFile> aiw;
   Outcome outcome = OpenAiwInput(env, aiw_path, &aiw);
   if (!outcome.ok()) return outcome;

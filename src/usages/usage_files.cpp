@@ -62,7 +62,7 @@ Outcome OpenAiwInput(Env& env, const std::string& path, std::unique_ptr<InputFil
   status = ReadFailure(FindUtf16Aiw(file, &utf16), path, kAiwFile);
   if (!status.ok() || !utf16) return status;
   return Outcome::Refused(FileMessage("cannot read the AIW file", path,
-                                     "it is UTF-16 text; save it as ANSI or UTF-8 text"));
+                                      "it is UTF-16 text; save it as ANSI or UTF-8 text"));
 }
 
 Outcome ReadAiwTrack(Env& env, const std::string& path, Track* track) {
@@ -106,7 +106,7 @@ Outcome CheckStandardStreamsAreNot(Env& env, const std::string& values_path) {
                                                                               : nullptr;
   if (stream == nullptr) return Outcome::Ok();
   return Outcome::Refused(FileMessage(What("refusing to use the", kValuesFile), values_path,
-                                     StreamIsTheFile(stream, stream[0] == 'o' ? "" : "2")));
+                                      StreamIsTheFile(stream, stream[0] == 'o' ? "" : "2")));
 }
 
 Outcome CheckRewritable(Env& env, const std::string& path, std::string_view kind) {
@@ -154,7 +154,7 @@ Outcome ReplacedFile::Prepare(bool must_exist, bool open_direct) {
     // file read and then rewritten would keep the end of its old content.
     direct_.reset();
     return Outcome::Refused(FileMessage(What("refusing to rewrite the", kind_), path_,
-                                       "it names a descriptor of the tool's own, not a file"));
+                                        "it names a descriptor of the tool's own, not a file"));
   }
   if (direct_) return Outcome::Ok();
   status = env_.GetFacts(path_, &facts_);
@@ -218,7 +218,7 @@ Outcome ReplacedFile::CheckRenameOver() {
   const std::uint32_t user = env_.UserId();
   if (folder.sticky && !env_.IsPrivileged() && file.owner != user && folder.owner != user) {
     return Outcome::Refused(FileMessage(What(CreateVerb(), kind_), path_,
-                                       "it is another user's file in a sticky folder"));
+                                        "it is another user's file in a sticky folder"));
   }
   // A file mounted on its own (as containers mount one) cannot be renamed
   // over: the system answers "Device or resource busy".
@@ -231,8 +231,8 @@ Outcome ReplacedFile::CheckRenameOver() {
 
 Outcome ReplacedFile::LinkRefused(const Status& status) const {
   return Outcome::Refused(FileMessage("refusing to follow the link", status.path(),
-                                     "it is another user's link in a sticky folder that anyone "
-                                     "may write in"));
+                                      "it is another user's link in a sticky folder that anyone "
+                                      "may write in"));
 }
 
 Status ReplacedFile::Described(const Status& status, std::string_view what) const {

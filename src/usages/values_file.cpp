@@ -77,7 +77,7 @@ std::string Utf16FaultReason(const Utf16Fault& fault) {
 // Reads line `number` into `read`; a line that makes the file refused is
 // the outcome.
 Outcome ReadValueLine(const std::string& path, std::uint64_t number, std::string_view line,
-                     ValuesRead* read) {
+                      ValuesRead* read) {
   float value = 0.0f;
   const std::string_view text = SkipLeadingSpace(line);
   switch (ReadValueLineText(line, &value)) {
@@ -97,10 +97,10 @@ Outcome ReadValueLine(const std::string& path, std::uint64_t number, std::string
                           (read->utf16 ? "" : " (UTF-16 without a byte-order mark?)")));
     case ValueLine::kDecimalComma:
       return Outcome::Refused(LineMessage(path, number, "decimal comma", text) +
-                             " (the decimal point is '.')");
+                              " (the decimal point is '.')");
     case ValueLine::kCarriageReturn:
       return Outcome::Refused(LineMessage(path, number, "carriage return inside the line", text) +
-                             " (a file with mixed line ends?)");
+                              " (a file with mixed line ends?)");
     case ValueLine::kOutOfRange:
       return Outcome::Refused(LineMessage(path, number, "value out of range", text));
     case ValueLine::kValue:

@@ -193,9 +193,11 @@ TEST(WriteGalphaValuesTest, KeepsTheAiwFileWhenAWriteFailsAtAnyPoint) {
 TEST(WriteGalphaValuesTest, LeavesTheAiwFileWhenAFileCannotBeOpened) {
   MemoryEnv env;
   env.files["track.aiw"] = "wp_ptrs=(1,2,3,0)\n";
-  EXPECT_EQ(WriteGalphaValues(env, "missing.txt", "track.aiw").status().code(), Status::Code::kOpenFailed);
+  EXPECT_EQ(WriteGalphaValues(env, "missing.txt", "track.aiw").status().code(),
+            Status::Code::kOpenFailed);
   env.files["values.txt"] = "0.5\n";
-  EXPECT_EQ(WriteGalphaValues(env, "values.txt", "missing.aiw").status().code(), Status::Code::kOpenFailed);
+  EXPECT_EQ(WriteGalphaValues(env, "values.txt", "missing.aiw").status().code(),
+            Status::Code::kOpenFailed);
   EXPECT_EQ(env.files["track.aiw"], "wp_ptrs=(1,2,3,0)\n");
   EXPECT_EQ(env.files.count("missing.aiw"), 0u);
 }
