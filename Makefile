@@ -36,8 +36,9 @@ browser-packages:
 	  echo "no node 20 or later with npm: the browser tests of the editor page will be skipped"; \
 	fi
 
-# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
-asan:
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer (the
+# browser tests too: they open pages the sanitized tool writes).
+asan: browser-packages
 	cmake --preset asan -DVANTREL_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build --preset asan
 	ctest --preset asan

@@ -275,6 +275,13 @@ cases.MapAndProfileSelection = async (browser) => {
   same([await field(page, "From line").inputValue(), await field(page, "To line").inputValue()], ["10", "3"], "shift-click");
   await operate(page, { fields: { Value: "0" }, button: "Set" });
   same(Object.keys(await changes(page)).map(Number).sort((a, b) => a - b), [1, 2, 3, 10, 11, 12], "across the start");
+  // After a selection by its lines, a shift-click runs from its From line.
+  await select(page, 5, 6);
+  await page.keyboard.down("Shift");
+  await page.mouse.click(box.x + p10.x, box.y + p10.y);
+  await page.keyboard.up("Shift");
+  same([await field(page, "From line").inputValue(), await field(page, "To line").inputValue()], ["5", "10"],
+    "shift-click after Select");
   // Pointing shows line n: value.
   await page.mouse.move(box.x + p7.x, box.y + p7.y);
   same(await page.locator("#map-tip").textContent(), "line 7: 0.7000", "tooltip");
