@@ -61,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   vantrel::testing::MemoryEnv to_console;
   to_console.files["track.aiw"] = aiw;
-  vantrel::Status status = vantrel::ExtractGalphaValues(to_console, "track.aiw", nullptr);
+  vantrel::Outcome status = vantrel::ExtractGalphaValues(to_console, "track.aiw", nullptr);
   const bool utf16 = vantrel::testing::IsUtf16AiwFile(aiw);
   if (utf16) {
-    if (status.code() != vantrel::Status::Code::kRefused) Fail("UTF-16 not refused", aiw);
+    if (!status.refused()) Fail("UTF-16 not refused", aiw);
     if (!to_console.out.empty()) Fail("values written from UTF-16", aiw);
   } else if (!status.ok()) {
     Fail("to the console: " + status.message(), aiw);
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string values_path = "values.txt";
   status = vantrel::ExtractGalphaValues(to_file, "track.aiw", &values_path);
   if (utf16) {
-    if (status.code() != vantrel::Status::Code::kRefused) Fail("UTF-16 not refused", aiw);
+    if (!status.refused()) Fail("UTF-16 not refused", aiw);
     if (to_file.files["values.txt"] != "old values\r\n") Fail("values file replaced", aiw);
     return 0;
   }

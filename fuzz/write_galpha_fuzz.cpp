@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   env.files["values.txt"] = values;
   env.files["track.aiw"] = aiw;
   env.read_chunk = size > 0 ? (data[size - 1] & 0x07) + 1u : 1u;
-  const vantrel::Status status = vantrel::WriteGalphaValues(env, "values.txt", "track.aiw");
+  const vantrel::Outcome status = vantrel::WriteGalphaValues(env, "values.txt", "track.aiw");
   if (env.files["values.txt"] != values) std::abort();
 
   std::string broken =

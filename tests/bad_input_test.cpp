@@ -140,10 +140,10 @@ TEST_F(BadInputTest, RandomBinaryValuesFilesAreReadWithoutHarm) {
     Write("track.aiw", kTwoWaypointTrack);
     Write("values.txt", values);
     RunResult result = Run({"values.txt", "track.aiw"});
-    const Status status = result.exit_status == 0 ? Status::Ok()
-                          : result.exit_status == 1
-                              ? Status(Status::Code::kRefused, result.err)
-                              : Status(Status::Code::kWriteFailed, result.err);
+    const Outcome status = result.exit_status == 0 ? Outcome::Ok()
+                           : result.exit_status == 1
+                               ? Outcome::Refused(result.err)
+                               : Outcome(Status(Status::Code::kWriteFailed, result.err));
     EXPECT_EQ(CheckWriteBackLaws(values, kTwoWaypointTrack, status, Read("track.aiw")), "")
         << "seed " << seed << ", exit status " << result.exit_status << ": " << result.err;
     EXPECT_EQ(Read("values.txt"), values) << "seed " << seed;

@@ -371,10 +371,10 @@ std::string CheckTrackLaws(std::string_view aiw, const Track& track) {
 }
 
 std::string CheckWriteBackLaws(std::string_view values, std::string_view aiw_before,
-                               const Status& status, std::string_view aiw_after) {
+                               const Outcome& status, std::string_view aiw_after) {
   const std::optional<std::vector<float>> read = AcceptedValues(values);
   if (!read || IsUtf16AiwFile(aiw_before)) {
-    if (status.code() != Status::Code::kRefused) {
+    if (!status.refused()) {
       return std::string(read ? "a UTF-16 AIW file" : "a values file to refuse") +
              " was not refused: " + status.message();
     }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "aiw/track.h"
-#include "env/status.h"
+#include "usages/outcome.h"
 
 namespace vantrel::testing {
 
@@ -98,7 +98,7 @@ std::string CheckExtractLaws(std::string_view aiw, std::string_view written, std
 // write-back changes.
 std::string CheckTrackLaws(std::string_view aiw, const Track& track);
 
-// Second usage on `values` and `aiw_before`, which returned `status` and left
+// Second usage on `values` and `aiw_before`, whose outcome is `status` and which left
 // `aiw_after`. A values file that AcceptedValues refuses, and an AIW file
 // that IsUtf16AiwFile, are refused with the AIW file unchanged.
 // Otherwise: the lines of the input without its galpha lines are the lines
@@ -107,7 +107,7 @@ std::string CheckTrackLaws(std::string_view aiw, const Track& track);
 // racing-line ptrs line; and the first min(values, racing-line waypoints)
 // racing-line ptrs lines, no others, have one.
 std::string CheckWriteBackLaws(std::string_view values, std::string_view aiw_before,
-                               const Status& status, std::string_view aiw_after);
+                               const Outcome& status, std::string_view aiw_after);
 
 }  // namespace vantrel::testing
 

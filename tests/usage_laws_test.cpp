@@ -194,14 +194,14 @@ TEST(UsageLawsTest, WriteBackLawsCatchWrongRewrites) {
   // A refused values file or UTF-16 AIW file must be refused, the AIW file
   // unchanged.
   const std::string too_large = "0.5\n3.5e38\n";
-  EXPECT_EQ(CheckWriteBackLaws(too_large, kAiw, Status::Refused("r"), kAiw), "");
-  EXPECT_NE(CheckWriteBackLaws(too_large, kAiw, Status::Refused("r"), right), "");
+  EXPECT_EQ(CheckWriteBackLaws(too_large, kAiw, Outcome::Refused("r"), kAiw), "");
+  EXPECT_NE(CheckWriteBackLaws(too_large, kAiw, Outcome::Refused("r"), right), "");
   EXPECT_NE(CheckWriteBackLaws(too_large, kAiw, Status::Ok(), kAiw), "");
   const std::string utf16_aiw = "\xFF\xFE" + std::string(kAiw);
-  EXPECT_EQ(CheckWriteBackLaws(values, utf16_aiw, Status::Refused("r"), utf16_aiw), "");
+  EXPECT_EQ(CheckWriteBackLaws(values, utf16_aiw, Outcome::Refused("r"), utf16_aiw), "");
   EXPECT_NE(CheckWriteBackLaws(values, utf16_aiw, Status::Ok(), utf16_aiw), "");
   const std::string unmarked = std::string("[\0W\0a\0y\0\r\0\n\0W\0P\0_\0", 18);
-  EXPECT_EQ(CheckWriteBackLaws(values, unmarked, Status::Refused("r"), unmarked), "");
+  EXPECT_EQ(CheckWriteBackLaws(values, unmarked, Outcome::Refused("r"), unmarked), "");
   EXPECT_NE(CheckWriteBackLaws(values, unmarked, Status::Ok(), unmarked), "");
 }
 

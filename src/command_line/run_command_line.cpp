@@ -30,14 +30,14 @@ int PrintToStandardOutput(Env& env, std::string_view text, int status) {
 }
 
 // The exit status for a failed run, and the usage text where it is due.
-int AnswerFailure(Env& env, Status::Code code) {
-  switch (code) {
+int AnswerFailure(Env& env, const Outcome& outcome) {
+  if (outcome.refused()) return kExitFileFailed;
+  switch (outcome.status().code()) {
     case Status::Code::kOpenFailed:
     case Status::Code::kCreateFailed:
     case Status::Code::kRenameFailed:
     case Status::Code::kFileInUse:
       return PrintToStandardOutput(env, kUsageText, kExitFileFailed);
-    case Status::Code::kRefused:
     case Status::Code::kLinkNotFollowed:
       return kExitFileFailed;
     case Status::Code::kReadFailed:
@@ -57,7 +57,7 @@ const std::string* ValuesOf(const Command& command) {
 }
 
 // The run of `command`, with running out of memory told as any failure is.
-Status RunGuarded(const Command& command, Env& env) {
+Outcome RunGuarded(const Command& command, Env& env) {
   try {
     return RunCommandLine(command, env);
   } catch (const std::bad_alloc&) {
@@ -69,7 +69,7 @@ Status RunGuarded(const Command& command, Env& env) {
 
 }  // namespace
 
-Status RunCommandLine(const Command& command, Env& env) {
+Outcome RunCommandLine(const Command& command, Env& env) {
   switch (command.action) {
     case Action::kExtract:
       return ExtractGalphaValues(env, command.aiw, ValuesOf(command));
@@ -88,7 +88,7 @@ Status RunCommandLine(const Command& command, Env& env) {
     case Action::kRefused:
       break;
   }
-  return Status::Ok();
+  return Outcome::Ok();
 }
 
 int RunMain(const std::vector<std::string>& args, Env& env) {
@@ -110,10 +110,10 @@ int RunMain(const std::vector<std::string>& args, Env& env) {
     default:
       break;
   }
-  const Status status = RunGuarded(command, env);
-  if (status.ok()) return kExitOk;
-  WriteMessageLine(env, status.message());
-  return AnswerFailure(env, status.code());
+  const Outcome outcome = RunGuarded(command, env);
+  if (outcome.ok()) return kExitOk;
+  WriteMessageLine(env, outcome.message());
+  return AnswerFailure(env, outcome);
 }
 
 }  // namespace vantrel

@@ -6,7 +6,7 @@
 
 #include "command_line/command.h"
 #include "env/env.h"
-#include "env/status.h"
+#include "usages/outcome.h"
 
 namespace vantrel {
 
@@ -19,7 +19,7 @@ inline constexpr int kExitIoFailed = 3;
 
 // Runs the usage or view that `command` selects (kExtract to kEdit); a
 // command the command line answers itself runs nothing.
-Status RunCommandLine(const Command& command, Env& env);
+Outcome RunCommandLine(const Command& command, Env& env);
 
 // The whole run of the tool: the command line parsed, its command run, and
 // the answer: the texts, the error message and the usage text where they

@@ -14,19 +14,19 @@
 namespace vantrel {
 namespace {
 
-Status WritePage(Env& env, const PageSource& source, const std::string& path) {
+Outcome WritePage(Env& env, const PageSource& source, const std::string& path) {
   std::string_view before, after;
   if (!SplitAtData(PageTemplate(), &before, &after)) {
-    return Status::Refused("the built-in page has no data element");
+    return Outcome::Refused("the built-in page has no data element");
   }
   ReplacedFile file(env, path, "page");
-  Status status = file.Open(false);
-  if (!status.ok()) return status;
+  Outcome opened = file.Open(false);
+  if (!opened.ok()) return opened;
   PageOutput out(file.file());
   out.Append(before);
   WritePageData(source, out);
   out.Append(after);
-  status = out.Flush();
+  Status status = out.Flush();
   if (!status.ok()) return file.WriteFailure(status);
   // Not synced: the page is written again in a moment, and the rename
   // alone keeps a browser from ever opening half of one.
@@ -35,11 +35,12 @@ Status WritePage(Env& env, const PageSource& source, const std::string& path) {
 
 }  // namespace
 
-Status EditGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
-                  const std::string& page_path) {
+Outcome EditGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
+                   const std::string& page_path) {
   ViewFiles files;
-  Status status = ReadViewFiles(env, values_path, aiw_path, page_path, kPageSuffix, "page", &files);
-  if (!status.ok()) return status;
+  Outcome outcome =
+      ReadViewFiles(env, values_path, aiw_path, page_path, kPageSuffix, "page", &files);
+  if (!outcome.ok()) return outcome;
   PageSource source;
   source.track = &files.track;
   source.values = values_path != nullptr ? &files.values : nullptr;
@@ -47,8 +48,8 @@ Status EditGalpha(Env& env, const std::string* values_path, const std::string& a
   if (values_path != nullptr) source.values_path = *values_path;
   // The first usage's warning, for the values the page starts from.
   if (values_path == nullptr && files.gaps.count > 0) source.warning = RoundTripWarning(files.gaps);
-  status = WritePage(env, source, files.output);
-  if (!status.ok()) return status;
+  outcome = WritePage(env, source, files.output);
+  if (!outcome.ok()) return outcome;
   return TellViewWritten(env, values_path, page_path, files);
 }
 

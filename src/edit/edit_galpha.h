@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "env/env.h"
-#include "env/status.h"
+#include "usages/outcome.h"
 
 namespace vantrel {
 
@@ -19,8 +19,8 @@ inline constexpr std::string_view kPageSuffix = ".galpha.html";
 // without a sync, or goes to the default path (DefaultOutputPath() with
 // kPageSuffix), which is then printed. A page path that names the AIW file or the values file is
 // refused. No other file is created or changed.
-Status EditGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
-                  const std::string& page_path);
+Outcome EditGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
+                   const std::string& page_path);
 
 }  // namespace vantrel
 

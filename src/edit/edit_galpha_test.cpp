@@ -154,8 +154,8 @@ TEST(EditGalphaTest, RefusesAPageThatIsAFileItReads) {
     env.files["t.aiw"] = Track({Waypoint("0,0,0", "0.5")});
     env.files["v.txt"] = "0.25\r\n";
     const auto before = env.files;
-    const Status status = EditGalpha(env, &v, "t.aiw", page);
-    EXPECT_EQ(status.code(), Status::Code::kRefused) << page;
+    const Outcome status = EditGalpha(env, &v, "t.aiw", page);
+    EXPECT_TRUE(status.refused()) << page;
     EXPECT_EQ(status.message(), message) << page;
     EXPECT_EQ(env.files, before) << page;
     EXPECT_EQ(env.out, "") << page;

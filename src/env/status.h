@@ -7,20 +7,20 @@
 
 namespace vantrel {
 
-// The outcome of an operation: a code that names what happened, and a
-// one-line message.
+// What the system did in an operation: done, or a code that names the
+// operation that failed, and a one-line message.
 //
 // The file layer reports facts of the system: the operation that failed
 // (its code), the path it was given ("" for standard output) and the
-// system's reason. It words nothing: the usages put such a fact in the
-// user's words (see usages/file_message.h), and until then its message is
-// the bare reason. What the command line answers to each code is the
+// system's reason. It words nothing and refuses nothing: the usages put
+// such a fact in the user's words (see usages/file_message.h), and until
+// then its message is the bare reason; their refusals are theirs (see
+// usages/outcome.h). What the command line answers to each code is the
 // command line's own business.
 class Status {
  public:
   enum class Code {
     kOk,
-    kRefused,  // the input was refused before anything was written
     // What the system failed to do with a file, as the file layer reports it.
     kOpenFailed,           // open an existing file or folder
     kCreateFailed,         // create a file, or find the folder for one
@@ -39,7 +39,6 @@ class Status {
   Status(Code code, std::string message) : code_(code), message_(std::move(message)) {}
 
   static Status Ok() { return Status(); }
-  static Status Refused(std::string message) { return Status(Code::kRefused, std::move(message)); }
   // A failed operation of the system on `path` ("" for standard output).
   static Status System(Code code, std::string_view path, std::string_view reason);
 

@@ -15,13 +15,13 @@
 namespace vantrel {
 namespace {
 
-Status WritePicture(Env& env, const PlotModel& model, const std::string& path) {
+Outcome WritePicture(Env& env, const PlotModel& model, const std::string& path) {
   ReplacedFile file(env, path, "picture");
-  Status status = file.Open(false);
-  if (!status.ok()) return status;
+  Outcome opened = file.Open(false);
+  if (!opened.ok()) return opened;
   LineWriter writer(file.file());
   WriteSvg(model, writer);
-  status = writer.Flush();
+  Status status = writer.Flush();
   if (!status.ok()) return file.WriteFailure(status);
   // Not synced: the picture is drawn again in a moment, and the rename
   // alone keeps a viewer from ever opening half of one.
@@ -30,19 +30,19 @@ Status WritePicture(Env& env, const PlotModel& model, const std::string& path) {
 
 }  // namespace
 
-Status PlotGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
-                  const std::string& picture_path) {
+Outcome PlotGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
+                   const std::string& picture_path) {
   ViewFiles files;
-  Status status =
+  Outcome outcome =
       ReadViewFiles(env, values_path, aiw_path, picture_path, kPictureSuffix, "picture", &files);
-  if (!status.ok()) return status;
+  if (!outcome.ok()) return outcome;
   const PlotModel model =
       BuildPlotModel(files.track, values_path != nullptr ? &files.values : nullptr, aiw_path,
                      values_path != nullptr ? *values_path : "");
   // The model holds what the picture shows: the track can go.
   files.track = Track();
-  status = WritePicture(env, model, files.output);
-  if (!status.ok()) return status;
+  outcome = WritePicture(env, model, files.output);
+  if (!outcome.ok()) return outcome;
   return TellViewWritten(env, values_path, picture_path, files);
 }
 

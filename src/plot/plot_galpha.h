@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "env/env.h"
-#include "env/status.h"
+#include "usages/outcome.h"
 
 namespace vantrel {
 
@@ -23,8 +23,8 @@ inline constexpr std::string_view kPictureSuffix = ".galpha.svg";
 // changed. Without a values file, the first usage's warning about
 // racing-line waypoints without a value a write-back would read is given
 // as well.
-Status PlotGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
-                  const std::string& picture_path);
+Outcome PlotGalpha(Env& env, const std::string* values_path, const std::string& aiw_path,
+                   const std::string& picture_path);
 
 }  // namespace vantrel
 

@@ -292,15 +292,15 @@ TEST(PlotGalphaTest, RefusesToWriteOverTheFilesItReads) {
   env.files["t.aiw"] = track;
   env.files["v.svg"] = "0.5\r\n";
   const std::string v = "v.svg";
-  Status status = PlotGalpha(env, &v, "t.aiw", "v.svg");
-  EXPECT_EQ(status.code(), Status::Code::kRefused);
+  Outcome status = PlotGalpha(env, &v, "t.aiw", "v.svg");
+  EXPECT_TRUE(status.refused());
   EXPECT_EQ(status.message(), "refusing to write the picture: 'v.svg': it is 'v.svg' itself");
   EXPECT_EQ(env.files["v.svg"], "0.5\r\n");
 
   // A values file the write-back refuses gives no picture.
   env.files["v.txt"] = "1e39\r\n";
   const std::string refused = "v.txt";
-  EXPECT_EQ(PlotGalpha(env, &refused, "t.aiw", "p.svg").code(), Status::Code::kRefused);
+  EXPECT_TRUE(PlotGalpha(env, &refused, "t.aiw", "p.svg").refused());
   EXPECT_EQ(env.files.count("p.svg"), 0u);
   EXPECT_EQ(env.files["t.aiw"], track);
 }

@@ -16,6 +16,7 @@ bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 }  // namespace
 
 Status Utf16TextFile::Read(char* buffer, std::size_t size, std::size_t* count) {
+  if (fault_) return Fault(fault_->kind);
   if (handed_out_ == decoded_.size()) {
     decoded_.clear();
     handed_out_ = 0;
@@ -52,7 +53,7 @@ Status Utf16TextFile::DecodeUnits(bool at_end) {
   std::size_t i = 0;
   for (; i + 2 <= raw_.size(); i += 2) {
     const char32_t unit = unit_at(i);
-    if (IsLowSurrogate(unit)) return Refuse("a low surrogate without a high one");
+    if (IsLowSurrogate(unit)) return Fault(Utf16Fault::Kind::kLowSurrogateAlone);
     if (!IsHighSurrogate(unit)) {
       if (unit == '\n') ++line_feeds_;
       if (unit == '\r') ++carriage_returns_;
@@ -60,24 +61,24 @@ Status Utf16TextFile::DecodeUnits(bool at_end) {
       continue;
     }
     if (i + 4 > raw_.size()) {
-      if (at_end) return Refuse("a high surrogate without a low one");
+      if (at_end) return Fault(Utf16Fault::Kind::kHighSurrogateAlone);
       break;  // its partner comes with the next block
     }
     const char32_t low = unit_at(i + 2);
-    if (!IsLowSurrogate(low)) return Refuse("a high surrogate without a low one");
+    if (!IsLowSurrogate(low)) return Fault(Utf16Fault::Kind::kHighSurrogateAlone);
     AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), &decoded_);
     i += 2;
   }
   raw_.erase(0, i);
-  if (at_end && !raw_.empty()) return Refuse("an odd number of bytes");
+  if (at_end && !raw_.empty()) return Fault(Utf16Fault::Kind::kOddByteCount);
   return Status::Ok();
 }
 
-Status Utf16TextFile::Refuse(std::string_view reason) const {
-  std::string text = "not UTF-16 text: ";
-  const std::uint64_t line = 1 + (line_feeds_ > 0 ? line_feeds_ : carriage_returns_);
-  text.append(reason).append(" on line ").append(std::to_string(line));
-  return Status::Refused(std::move(text));
+Status Utf16TextFile::Fault(Utf16Fault::Kind kind) {
+  if (!fault_) {
+    fault_ = Utf16Fault{kind, 1 + (line_feeds_ > 0 ? line_feeds_ : carriage_returns_)};
+  }
+  return Status::System(Status::Code::kReadFailed, "", "not UTF-16 text");
 }
 
 }  // namespace vantrel

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "env/env.h"
@@ -11,17 +12,30 @@
 
 namespace vantrel {
 
+// Where UTF-16 text stops decoding: what was found, on which line (from 1).
+struct Utf16Fault {
+  enum class Kind {
+    kLowSurrogateAlone,   // a low surrogate without a high one before it
+    kHighSurrogateAlone,  // a high surrogate without a low one after it
+    kOddByteCount,        // a last byte that is half a unit
+  };
+  Kind kind;
+  std::uint64_t line;
+};
+
 // UTF-16 text, as Notepad's "Unicode" and Windows PowerShell save it, read
-// as UTF-8. Text that is not UTF-16 (an odd number of bytes, a surrogate
-// without its partner) ends the reading with kRefused, its message telling
-// what was found and on which line ("not UTF-16 text: an odd number of
-// bytes on line 3"), for the reader to put in its words.
+// as UTF-8. Text that is not UTF-16 ends the reading with a read failure
+// (kReadFailed), and fault() then tells what was found and where, for the
+// reader to judge.
 class Utf16TextFile final : public InputFile {
  public:
   Utf16TextFile(std::unique_ptr<InputFile> file, bool big_endian)
       : file_(std::move(file)), big_endian_(big_endian) {}
 
   Status Read(char* buffer, std::size_t size, std::size_t* count) override;
+
+  // Where the text stopped decoding, once a Read() failed for it.
+  const std::optional<Utf16Fault>& fault() const { return fault_; }
 
  private:
   // Reads and decodes the next block into decoded_. At the end of the file
@@ -30,7 +44,8 @@ class Utf16TextFile final : public InputFile {
   // Decodes the whole units of raw_, keeping a last high surrogate back
   // for the next block unless `at_end`.
   Status DecodeUnits(bool at_end);
-  Status Refuse(std::string_view reason) const;
+  // Notes the fault at the line of the next unit and fails the read.
+  Status Fault(Utf16Fault::Kind kind);
 
   std::unique_ptr<InputFile> file_;
   bool big_endian_;
@@ -41,6 +56,7 @@ class Utf16TextFile final : public InputFile {
   // unit is on counts line feeds, or in text without them carriage returns.
   std::uint64_t line_feeds_ = 0;
   std::uint64_t carriage_returns_ = 0;
+  std::optional<Utf16Fault> fault_;
 };
 
 }  // namespace vantrel

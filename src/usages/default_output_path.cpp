@@ -20,14 +20,14 @@ std::string::size_type NameStart(const std::string& path) {
 
 }  // namespace
 
-Status DefaultOutputPath(const std::string& aiw_path, std::string_view suffix,
-                         std::string_view kind, std::string* path, NameUnits units) {
+Outcome DefaultOutputPath(const std::string& aiw_path, std::string_view suffix,
+                          std::string_view kind, std::string* path, NameUnits units) {
   constexpr std::string::size_type kExtension = 4;  // ".aiw"
   const std::string stem =
       aiw_path.substr(0, aiw_path.size() - std::min(aiw_path.size(), kExtension));
   path->assign(stem).append(suffix);
   const std::string_view name = std::string_view(*path).substr(NameStart(*path));
-  if (CutName(name, kMaxNameLength, units).size() == name.size()) return Status::Ok();
+  if (CutName(name, kMaxNameLength, units).size() == name.size()) return Outcome::Ok();
 
   // The stem cut short so that the name fits; the suffix, ASCII, is as
   // long in either unit.
@@ -42,7 +42,7 @@ Status DefaultOutputPath(const std::string& aiw_path, std::string_view suffix,
   reason.append(units == NameUnits::kBytes ? "bytes" : "characters");
   reason.append(" a file name may have; give a ").append(kind);
   reason.append(" path after the AIW file, such as '").append(suggested).append("'");
-  return Status::Refused(FileMessage(what, *path, reason));
+  return Outcome::Refused(FileMessage(what, *path, reason));
 }
 
 }  // namespace vantrel

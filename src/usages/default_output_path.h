@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "env/status.h"
 #include "env/temporary_name.h"
+#include "usages/outcome.h"
 
 namespace vantrel {
 
@@ -15,9 +15,9 @@ namespace vantrel {
 // (counted in `units`) is refused before any file is touched, in one line
 // that names the name tried and suggests a path of the `kind` of file
 // ("picture") to give instead: the same name cut short to fit.
-Status DefaultOutputPath(const std::string& aiw_path, std::string_view suffix,
-                         std::string_view kind, std::string* path,
-                         NameUnits units = kSystemNameUnits);
+Outcome DefaultOutputPath(const std::string& aiw_path, std::string_view suffix,
+                          std::string_view kind, std::string* path,
+                          NameUnits units = kSystemNameUnits);
 
 }  // namespace vantrel
 

@@ -35,7 +35,7 @@ TEST(DefaultOutputPathTest, PutsTheFileBesideTheAiwFile) {
   };
   for (const Case& c : cases) {
     std::string path;
-    const Status status = DefaultOutputPath(c.aiw, c.suffix, "picture", &path, NameUnits::kBytes);
+    const Outcome status = DefaultOutputPath(c.aiw, c.suffix, "picture", &path, NameUnits::kBytes);
     EXPECT_TRUE(status.ok()) << c.aiw << ": " << status.message();
     EXPECT_EQ(path, c.expected) << c.aiw;
   }
@@ -76,13 +76,13 @@ TEST(DefaultOutputPathTest, SuggestsAShorterNameWhereTheDefaultIsTooLong) {
   };
   for (const Case& c : cases) {
     std::string path;
-    const Status status = DefaultOutputPath(c.aiw, c.suffix, "picture", &path, c.units);
+    const Outcome status = DefaultOutputPath(c.aiw, c.suffix, "picture", &path, c.units);
     EXPECT_EQ(path, c.tried) << c.aiw;
     if (c.suggested.empty()) {
       EXPECT_TRUE(status.ok()) << c.aiw << ": " << status.message();
       continue;
     }
-    EXPECT_EQ(status.code(), Status::Code::kRefused) << c.aiw;
+    EXPECT_TRUE(status.refused()) << c.aiw;
     const std::string units = c.units == NameUnits::kBytes ? "bytes" : "characters";
     EXPECT_EQ(status.message(), "cannot name the picture after the AIW file: '" + c.tried +
                                     "': the name is longer than the 255 " + units +

@@ -49,20 +49,20 @@ WriteBackPreview PreviewWriteBack(const Track& track, const ValuesFile& values) 
   return preview;
 }
 
-Status DryRunGalpha(Env& env, const std::string& values_path, const std::string& aiw_path) {
-  Status status = CheckStandardStreamsAreNot(env, values_path);
-  if (!status.ok()) return status;
+Outcome DryRunGalpha(Env& env, const std::string& values_path, const std::string& aiw_path) {
+  Outcome outcome = CheckStandardStreamsAreNot(env, values_path);
+  if (!outcome.ok()) return outcome;
   ValuesFile values;
-  status = ReadValuesFile(env, values_path, &values);
-  if (!status.ok()) return status;
+  outcome = ReadValuesFile(env, values_path, &values);
+  if (!outcome.ok()) return outcome;
   // As the write-back does, before the AIW file is opened.
-  status = CheckRewritable(env, aiw_path, kAiwFile);
-  if (!status.ok()) return status;
+  outcome = CheckRewritable(env, aiw_path, kAiwFile);
+  if (!outcome.ok()) return outcome;
   Track track;
-  status = ReadAiwTrack(env, aiw_path, &track);
-  if (!status.ok()) return status;
-  status = CheckReplaceable(env, aiw_path, kAiwFile);
-  if (!status.ok()) return status;
+  outcome = ReadAiwTrack(env, aiw_path, &track);
+  if (!outcome.ok()) return outcome;
+  outcome = CheckReplaceable(env, aiw_path, kAiwFile);
+  if (!outcome.ok()) return outcome;
 
   const WriteBackPreview preview = PreviewWriteBack(track, values);
   LineWriter out(env.StandardOutput());
@@ -72,13 +72,13 @@ Status DryRunGalpha(Env& env, const std::string& values_path, const std::string&
                   (change.old_text.empty() ? std::string("(none)") : ShownLine(change.old_text)) +
                   " -> " + change.new_text);
   }
-  status = out.Flush();
-  if (!status.ok()) return Told(status, "cannot write");
+  const Status written = out.Flush();
+  if (!written.ok()) return Told(written, "cannot write");
   if (values.values.size() != track.racing.size()) {
     // As the write-back warns.
     WriteMessageLine(env, CountMismatch(values.values.size(), track.racing.size()));
   }
-  return Status::Ok();
+  return Outcome::Ok();
 }
 
 }  // namespace vantrel

@@ -7,7 +7,7 @@
 
 #include "aiw/track.h"
 #include "env/env.h"
-#include "env/status.h"
+#include "usages/outcome.h"
 #include "usages/values_file.h"
 
 namespace vantrel {
@@ -37,7 +37,7 @@ WriteBackPreview PreviewWriteBack(const Track& track, const ValuesFile& values);
 // could be replaced), then a summary (among it how many lines would get
 // CR LF as their new line end) and one line per changed value on standard
 // output. Creates and changes no file.
-Status DryRunGalpha(Env& env, const std::string& values_path, const std::string& aiw_path);
+Outcome DryRunGalpha(Env& env, const std::string& values_path, const std::string& aiw_path);
 
 }  // namespace vantrel
 

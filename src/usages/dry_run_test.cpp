@@ -177,20 +177,24 @@ TEST(DryRunTest, MakesTheChecksOfTheWriteBack) {
   struct Case {
     std::string values;
     bool aiw_exists;
-    Status::Code code;
+    bool refused;
+    Status::Code code;  // of a failure of the system
   };
   const std::vector<Case> cases = {
-      {"0.5\n", true, Status::Code::kOk},
-      {"1e39\n", true, Status::Code::kRefused},
-      {"", false, Status::Code::kOpenFailed},
+      {"0.5\n", true, false, Status::Code::kOk},
+      {"1e39\n", true, true, Status::Code::kOk},
+      {"", false, false, Status::Code::kOpenFailed},
   };
   for (const Case& c : cases) {
     MemoryEnv env;
     if (c.aiw_exists) env.files["track.aiw"] = CrLf(kTrack);
     env.files["values.txt"] = c.values;
-    EXPECT_EQ(DryRunGalpha(env, "values.txt", "track.aiw").code(), c.code) << c.values;
+    const Outcome outcome = DryRunGalpha(env, "values.txt", "track.aiw");
+    EXPECT_EQ(outcome.refused(), c.refused) << c.values;
+    EXPECT_EQ(outcome.status().code(), c.code) << c.values;
     MemoryEnv missing;
-    EXPECT_EQ(DryRunGalpha(missing, "values.txt", "track.aiw").code(), Status::Code::kOpenFailed);
+    EXPECT_EQ(DryRunGalpha(missing, "values.txt", "track.aiw").status().code(),
+              Status::Code::kOpenFailed);
   }
 }
 

@@ -15,15 +15,14 @@ namespace vantrel {
 namespace {
 
 // Refuses a values path that names the AIW file, links followed.
-Status CheckNotTheAiwFile(Env& env, const std::string& aiw_path, const std::string& values_path) {
+Outcome CheckNotTheAiwFile(Env& env, const std::string& aiw_path, const std::string& values_path) {
   FileFacts aiw, values;
   if (!env.GetFacts(aiw_path, &aiw).ok() || !env.GetFacts(values_path, &values).ok() ||
       aiw.type != FileFacts::Type::kRegular || !aiw.SameFileAs(values)) {
-    return Status::Ok();
+    return Outcome::Ok();
   }
-  return Status(Status::Code::kRefused,
-                FileMessage("refusing to write the values over the AIW file", values_path,
-                            "it is the AIW file itself"));
+  return Outcome::Refused(FileMessage("refusing to write the values over the AIW file", values_path,
+                                      "it is the AIW file itself"));
 }
 
 // Writes the value of every racing-line waypoint, the folded value text it
@@ -51,19 +50,19 @@ class ValueWriter {
 
 }  // namespace
 
-Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::string* values_path) {
+Outcome ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::string* values_path) {
   std::unique_ptr<InputFile> aiw;
-  Status status = OpenAiwInput(env, aiw_path, &aiw);
-  if (!status.ok()) return status;
+  Outcome outcome = OpenAiwInput(env, aiw_path, &aiw);
+  if (!outcome.ok()) return outcome;
 
   OutputFile* sink = &env.StandardOutput();
   std::unique_ptr<ReplacedFile> values_file;
   if (values_path != nullptr) {
-    status = CheckNotTheAiwFile(env, aiw_path, *values_path);
-    if (!status.ok()) return status;
+    outcome = CheckNotTheAiwFile(env, aiw_path, *values_path);
+    if (!outcome.ok()) return outcome;
     values_file = std::make_unique<ReplacedFile>(env, *values_path, kValuesFile);
-    status = values_file->Open(false);
-    if (!status.ok()) return status;
+    outcome = values_file->Open(false);
+    if (!outcome.ok()) return outcome;
     sink = &values_file->file();
   }
 
@@ -72,7 +71,7 @@ Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::str
   ValueWriter values(writer);
   ScanWaypoints(reader, values);
   if (!reader.status().ok()) return ReadFailure(reader.status(), aiw_path, kAiwFile);
-  status = writer.Flush();
+  Status status = writer.Flush();
   if (!values_file) {
     status = Told(status, "cannot write");
   } else {

@@ -5,7 +5,7 @@
 
 #include "aiw/waypoint_scanner.h"
 #include "env/env.h"
-#include "env/status.h"
+#include "usages/outcome.h"
 
 namespace vantrel {
 
@@ -20,7 +20,7 @@ namespace vantrel {
 // Racing-line waypoints without a value a write-back would read get no line
 // or a line it ignores; once the values are written, a warning on standard
 // error says how many and which is the first.
-Status ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::string* values_path);
+Outcome ExtractGalphaValues(Env& env, const std::string& aiw_path, const std::string* values_path);
 
 // The warning about the racing-line waypoints that a round trip through a
 // values file would shift: "2 racing-line waypoints have no value a

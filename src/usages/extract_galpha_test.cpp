@@ -132,8 +132,8 @@ TEST(ExtractGalphaValuesTest, LeavesTheValuesFileAloneWhenTheAiwFileIsMissing) {
   MemoryEnv env;
   env.files["values.txt"] = "old\r\n";
   const std::string values_path = "values.txt";
-  Status status = ExtractGalphaValues(env, "missing.aiw", &values_path);
-  EXPECT_EQ(status.code(), Status::Code::kOpenFailed);
+  Outcome status = ExtractGalphaValues(env, "missing.aiw", &values_path);
+  EXPECT_EQ(status.status().code(), Status::Code::kOpenFailed);
   EXPECT_EQ(env.files["values.txt"], "old\r\n");
 }
 
@@ -142,8 +142,8 @@ TEST(ExtractGalphaValuesTest, RefusesToWriteOverTheAiwFile) {
   const std::string aiw = CrLf({"wp_galpha=(0.25)", "wp_ptrs=(1,2,3,0)"});
   env.files["track.aiw"] = aiw;
   const std::string values_path = "track.aiw";
-  Status status = ExtractGalphaValues(env, "track.aiw", &values_path);
-  EXPECT_EQ(status.code(), Status::Code::kRefused);
+  Outcome status = ExtractGalphaValues(env, "track.aiw", &values_path);
+  EXPECT_TRUE(status.refused());
   EXPECT_EQ(env.files["track.aiw"], aiw);
 }
 
@@ -158,8 +158,8 @@ TEST(ExtractGalphaValuesTest, KeepsTheOldValuesFileWhenAWriteFails) {
   env.files["values.txt"] = "old\r\n";
   env.write_limit = 5000;
   const std::string values_path = "values.txt";
-  Status status = ExtractGalphaValues(env, "track.aiw", &values_path);
-  EXPECT_EQ(status.code(), Status::Code::kWriteFailed);
+  Outcome status = ExtractGalphaValues(env, "track.aiw", &values_path);
+  EXPECT_EQ(status.status().code(), Status::Code::kWriteFailed);
   EXPECT_EQ(env.files["values.txt"], "old\r\n");
   EXPECT_EQ(env.err, "");  // the failure is the one message
 }

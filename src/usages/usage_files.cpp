@@ -49,27 +49,26 @@ Status OpenInput(Env& env, const std::string& path, std::string_view kind,
 }
 
 Status ReadFailure(const Status& status, const std::string& path, std::string_view kind) {
-  // A refusal of what was read is worded already.
   if (status.code() != Code::kReadFailed) return status;
   return Told(status, What("cannot read", kind), path);
 }
 
-Status OpenAiwInput(Env& env, const std::string& path, std::unique_ptr<InputFile>* file) {
+Outcome OpenAiwInput(Env& env, const std::string& path, std::unique_ptr<InputFile>* file) {
   Status status = OpenInput(env, path, kAiwFile, file);
   if (!status.ok()) return status;
-  status = CheckStandardOutputIsNot(env, path);
-  if (!status.ok()) return status;
+  Outcome outcome = CheckStandardOutputIsNot(env, path);
+  if (!outcome.ok()) return outcome;
   bool utf16 = false;
   status = ReadFailure(FindUtf16Aiw(file, &utf16), path, kAiwFile);
   if (!status.ok() || !utf16) return status;
-  return Status::Refused(FileMessage("cannot read the AIW file", path,
-                                     "it is UTF-16 text; save it as ANSI or UTF-8 text"));
+  return Outcome::Refused(FileMessage("cannot read the AIW file", path,
+                                      "it is UTF-16 text; save it as ANSI or UTF-8 text"));
 }
 
-Status ReadAiwTrack(Env& env, const std::string& path, Track* track) {
+Outcome ReadAiwTrack(Env& env, const std::string& path, Track* track) {
   std::unique_ptr<InputFile> file;
-  Status status = OpenAiwInput(env, path, &file);
-  if (!status.ok()) return status;
+  Outcome outcome = OpenAiwInput(env, path, &file);
+  if (!outcome.ok()) return outcome;
   return ReadFailure(ReadTrack(*file, track), path, kAiwFile);
 }
 
@@ -95,33 +94,33 @@ bool StreamIs(Env& env, const FileFacts& facts, const std::string& path) {
 
 }  // namespace
 
-Status CheckStandardOutputIsNot(Env& env, const std::string& aiw_path) {
-  if (!StreamIs(env, env.StandardOutputFacts(), aiw_path)) return Status::Ok();
-  return Status::Refused(
+Outcome CheckStandardOutputIsNot(Env& env, const std::string& aiw_path) {
+  if (!StreamIs(env, env.StandardOutputFacts(), aiw_path)) return Outcome::Ok();
+  return Outcome::Refused(
       FileMessage(What("refusing to use the", kAiwFile), aiw_path, StreamIsTheFile("output", "")));
 }
 
-Status CheckStandardStreamsAreNot(Env& env, const std::string& values_path) {
+Outcome CheckStandardStreamsAreNot(Env& env, const std::string& values_path) {
   const char* stream = StreamIs(env, env.StandardOutputFacts(), values_path)  ? "output"
                        : StreamIs(env, env.StandardErrorFacts(), values_path) ? "error"
                                                                               : nullptr;
-  if (stream == nullptr) return Status::Ok();
-  return Status::Refused(FileMessage(What("refusing to use the", kValuesFile), values_path,
-                                     StreamIsTheFile(stream, stream[0] == 'o' ? "" : "2")));
+  if (stream == nullptr) return Outcome::Ok();
+  return Outcome::Refused(FileMessage(What("refusing to use the", kValuesFile), values_path,
+                                      StreamIsTheFile(stream, stream[0] == 'o' ? "" : "2")));
 }
 
-Status CheckRewritable(Env& env, const std::string& path, std::string_view kind) {
+Outcome CheckRewritable(Env& env, const std::string& path, std::string_view kind) {
   FileFacts facts;
   if (!env.GetFacts(path, &facts).ok() || facts.type != FileFacts::Type::kOther) {
-    return Status::Ok();
+    return Outcome::Ok();
   }
-  return Status(Code::kRefused, FileMessage(What("refusing to rewrite the", kind), path,
-                                            "it is not a regular file"));
+  return Outcome::Refused(
+      FileMessage(What("refusing to rewrite the", kind), path, "it is not a regular file"));
 }
 
-Status CheckReplaceable(Env& env, const std::string& path, std::string_view kind) {
-  Status status = CheckRewritable(env, path, kind);
-  if (!status.ok()) return status;
+Outcome CheckReplaceable(Env& env, const std::string& path, std::string_view kind) {
+  Outcome outcome = CheckRewritable(env, path, kind);
+  if (!outcome.ok()) return outcome;
   ReplacedFile file(env, path, kind);
   return file.Check(true);
 }
@@ -136,17 +135,17 @@ ReplacedFile::~ReplacedFile() {
   }
 }
 
-Status ReplacedFile::Open(bool must_exist) {
-  Status status = Prepare(must_exist, true);
-  if (!status.ok() || direct_) return status;
-  status = folder_->CreateTemporaryFile(name_, &temporary_name_, &temporary_);
+Outcome ReplacedFile::Open(bool must_exist) {
+  Outcome outcome = Prepare(must_exist, true);
+  if (!outcome.ok() || direct_) return outcome;
+  Status status = folder_->CreateTemporaryFile(name_, &temporary_name_, &temporary_);
   if (!status.ok()) return NoTemporaryFile(status, folder_->shown_path());
-  return Status::Ok();
+  return Outcome::Ok();
 }
 
-Status ReplacedFile::Check(bool must_exist) { return Prepare(must_exist, false); }
+Outcome ReplacedFile::Check(bool must_exist) { return Prepare(must_exist, false); }
 
-Status ReplacedFile::Prepare(bool must_exist, bool open_direct) {
+Outcome ReplacedFile::Prepare(bool must_exist, bool open_direct) {
   const std::string cannot_open = What("cannot open", kind_, " for writing");
   Status status = env_.OpenOwnDescriptor(path_, &direct_);
   if (!status.ok()) return Told(status, cannot_open, path_);
@@ -154,10 +153,10 @@ Status ReplacedFile::Prepare(bool must_exist, bool open_direct) {
     // Written in place at the descriptor's position and never cut short: a
     // file read and then rewritten would keep the end of its old content.
     direct_.reset();
-    return Status::Refused(FileMessage(What("refusing to rewrite the", kind_), path_,
-                                       "it names a descriptor of the tool's own, not a file"));
+    return Outcome::Refused(FileMessage(What("refusing to rewrite the", kind_), path_,
+                                        "it names a descriptor of the tool's own, not a file"));
   }
-  if (direct_) return Status::Ok();
+  if (direct_) return Outcome::Ok();
   status = env_.GetFacts(path_, &facts_);
   if (!status.ok()) return Told(status, cannot_open, path_);
   switch (facts_.type) {
@@ -165,7 +164,7 @@ Status ReplacedFile::Prepare(bool must_exist, bool open_direct) {
       return Status(Code::kOpenFailed, FileMessage(cannot_open, path_, FolderReason()));
     case FileFacts::Type::kOther:
       // Opening a pipe to check it would wait for its reader.
-      if (!open_direct) return Status::Ok();
+      if (!open_direct) return Outcome::Ok();
       status = env_.OpenDevice(path_, &direct_);
       if (status.code() == Code::kLinkNotFollowed) return LinkRefused(status);
       return status.ok() ? status : Told(status, cannot_open, path_);
@@ -183,7 +182,7 @@ Status ReplacedFile::Prepare(bool must_exist, bool open_direct) {
 // The steps before a temporary file is made, each a reason the rename
 // that ends a replacement would fail: the folder found, the file writable,
 // renaming over it allowed, and a new file allowed in the folder.
-Status ReplacedFile::PrepareReplacement(bool must_exist) {
+Outcome ReplacedFile::PrepareReplacement(bool must_exist) {
   Status status = env_.OpenFolderOf(path_, &folder_, &name_);
   if (status.code() == Code::kLinkNotFollowed) return LinkRefused(status);
   if (!status.ok()) {
@@ -200,40 +199,40 @@ Status ReplacedFile::PrepareReplacement(bool must_exist) {
       return Told(status, What("cannot open", kind_, " for writing"), path_);
     }
     if (!status.ok()) return Described(status, CreateVerb());
-    status = CheckRenameOver();
-    if (!status.ok()) return status;
+    Outcome outcome = CheckRenameOver();
+    if (!outcome.ok()) return outcome;
   }
   status = folder_->CheckCanCreate();
   if (!status.ok()) return NoTemporaryFile(status, folder_->shown_path());
-  return Status::Ok();
+  return Outcome::Ok();
 }
 
-Status ReplacedFile::CheckRenameOver() {
+Outcome ReplacedFile::CheckRenameOver() {
   FileFacts file, folder;
   // Facts that cannot be had leave the question to the rename itself.
   if (!folder_->GetFacts(name_, &file).ok() || !folder_->GetOwnFacts(&folder).ok()) {
-    return Status::Ok();
+    return Outcome::Ok();
   }
   // In a sticky folder only the file's owner, the folder's owner or a
   // privileged user may rename over the file.
   const std::uint32_t user = env_.UserId();
   if (folder.sticky && !env_.IsPrivileged() && file.owner != user && folder.owner != user) {
-    return Status::Refused(FileMessage(What(CreateVerb(), kind_), path_,
-                                       "it is another user's file in a sticky folder"));
+    return Outcome::Refused(FileMessage(What(CreateVerb(), kind_), path_,
+                                        "it is another user's file in a sticky folder"));
   }
   // A file mounted on its own (as containers mount one) cannot be renamed
   // over: the system answers "Device or resource busy".
   if (file.mount != 0 && folder.mount != 0 && file.mount != folder.mount) {
-    return Status::Refused(
+    return Outcome::Refused(
         FileMessage(What(CreateVerb(), kind_), path_, "it is mounted on its own"));
   }
-  return Status::Ok();
+  return Outcome::Ok();
 }
 
-Status ReplacedFile::LinkRefused(const Status& status) const {
-  return Status::Refused(FileMessage("refusing to follow the link", status.path(),
-                                     "it is another user's link in a sticky folder that anyone "
-                                     "may write in"));
+Outcome ReplacedFile::LinkRefused(const Status& status) const {
+  return Outcome::Refused(FileMessage("refusing to follow the link", status.path(),
+                                      "it is another user's link in a sticky folder that anyone "
+                                      "may write in"));
 }
 
 Status ReplacedFile::Described(const Status& status, std::string_view what) const {

@@ -11,6 +11,7 @@
 #include "aiw/track.h"
 #include "env/env.h"
 #include "env/status.h"
+#include "usages/outcome.h"
 
 namespace vantrel {
 
@@ -28,30 +29,30 @@ Status ReadFailure(const Status& status, const std::string& path, std::string_vi
 
 // Opens the AIW file `path` for reading, refusing one that standard output
 // is (see CheckStandardOutputIsNot) or that is written in UTF-16.
-Status OpenAiwInput(Env& env, const std::string& path, std::unique_ptr<InputFile>* file);
+Outcome OpenAiwInput(Env& env, const std::string& path, std::unique_ptr<InputFile>* file);
 
 // Opens the AIW file `path` as OpenAiwInput does and reads its track.
-Status ReadAiwTrack(Env& env, const std::string& path, Track* track);
+Outcome ReadAiwTrack(Env& env, const std::string& path, Track* track);
 
 // Refuses standard output that is the AIW file itself: a shell's "> file"
 // has emptied it before the tool starts, and ">> file" would have the tool
 // write into it.
-Status CheckStandardOutputIsNot(Env& env, const std::string& aiw_path);
+Outcome CheckStandardOutputIsNot(Env& env, const std::string& aiw_path);
 
 // Refuses standard output or standard error that is the values file
 // itself, before anything is read or written: for every run that reads a
 // values file (the write-back, the dry run, the picture, the editor page).
 // Devices are not compared: "/dev/null" stays usable as both.
-Status CheckStandardStreamsAreNot(Env& env, const std::string& values_path);
+Outcome CheckStandardStreamsAreNot(Env& env, const std::string& values_path);
 
 // Refuses a `path` to rewrite that is not a regular file (a pipe, a device,
 // a link to one) before it is opened: reading it could wait for ever, and
 // what was read could not be put back in its place.
-Status CheckRewritable(Env& env, const std::string& path, std::string_view kind);
+Outcome CheckRewritable(Env& env, const std::string& path, std::string_view kind);
 
 // Checks, without creating or changing anything, that `path` could be
 // replaced: CheckRewritable, then the steps ReplacedFile::Check() makes.
-Status CheckReplaceable(Env& env, const std::string& path, std::string_view kind);
+Outcome CheckReplaceable(Env& env, const std::string& path, std::string_view kind);
 
 // The output of a usage: the file at `path` replaced by a new one that is
 // put in place by Commit() once complete, or, for a device, a pipe or a
@@ -67,7 +68,7 @@ class ReplacedFile {
   // Prepares the output. With `must_exist`, `path` must be an existing
   // file that could be written in place, and not a descriptor of the
   // process's own: it is the file to rewrite.
-  Status Open(bool must_exist);
+  Outcome Open(bool must_exist);
 
   // The steps of Open() before anything is created: whether Open() and the
   // rename of Commit() could succeed, as far as can be found without
@@ -76,7 +77,7 @@ class ReplacedFile {
   // (not another user's file in a sticky folder, not a file mounted on its
   // own) and a new file allowed in the folder. Creates and opens nothing
   // for writing; nothing may be written afterwards.
-  Status Check(bool must_exist);
+  Outcome Check(bool must_exist);
 
   // Where the content goes; after a successful Open().
   OutputFile& file() { return temporary_ ? *temporary_ : *direct_; }
@@ -93,10 +94,10 @@ class ReplacedFile {
  private:
   Status Described(const Status& status, std::string_view what) const;
   // Check(), and with `open_direct` the device or descriptor opened.
-  Status Prepare(bool must_exist, bool open_direct);
-  Status PrepareReplacement(bool must_exist);
-  Status CheckRenameOver();
-  Status LinkRefused(const Status& status) const;
+  Outcome Prepare(bool must_exist, bool open_direct);
+  Outcome PrepareReplacement(bool must_exist);
+  Outcome CheckRenameOver();
+  Outcome LinkRefused(const Status& status) const;
   // "cannot create" a file that did not exist, "cannot replace" one that did.
   std::string_view CreateVerb() const;
 

@@ -95,7 +95,7 @@ const std::vector<UsageRun> kUsages = {
       "SyncFolder "}},
 };
 
-Status RunUsage(Env& env, const ScopedTempDir& dir, bool write_back) {
+Outcome RunUsage(Env& env, const ScopedTempDir& dir, bool write_back) {
   const std::string aiw = dir.File("track.aiw");
   const std::string values = dir.File("values.txt");
   return write_back ? WriteGalphaValues(env, values, aiw) : ExtractGalphaValues(env, aiw, &values);
@@ -137,9 +137,9 @@ TEST(UsageFilesTest, ARefusalOpensNothingForWriting) {
     FaultInjectionEnv env;
     const std::string aiw = dir.File("track.aiw");
     const std::string values = c.values_path_is_aiw ? aiw : dir.File("values.txt");
-    Status status =
+    Outcome status =
         c.write_back ? WriteGalphaValues(env, values, aiw) : ExtractGalphaValues(env, aiw, &values);
-    EXPECT_EQ(status.code(), Status::Code::kRefused) << c.name << ": " << status.message();
+    EXPECT_TRUE(status.refused()) << c.name << ": " << status.message();
     for (std::string_view op :
          {"OpenFolder", "CheckWritable", "CreateTemporary", "OpenDevice", "Write"}) {
       EXPECT_FALSE(Contains(env.log(), op)) << c.name << Shown(env.log());
@@ -195,7 +195,7 @@ TEST(UsageFilesTest, AFailureAtAnyStepLeavesEveryFileAsItWas) {
         testing::WriteFile(dir.File("values.txt"), old_values);
         FaultInjectionEnv env;
         env.Fail(step.op, nth);
-        Status status = RunUsage(env, dir, usage.write_back);
+        Outcome status = RunUsage(env, dir, usage.write_back);
         EXPECT_EQ(status.ok(), step.still_succeeds) << status.message();
         if (!step.still_succeeds) {
           EXPECT_NE(status.message().find("injected failure"), std::string::npos)
@@ -224,7 +224,7 @@ TEST(UsageFilesTest, ARenameRefusedForAMomentIsTriedAgain) {
     testing::WriteFile(dir.File("values.txt"), "0.5\r\n");
     FaultInjectionEnv env;
     env.Fail(FileOp::kRename, 1, refusals);
-    Status status = RunUsage(env, dir, true);
+    Outcome status = RunUsage(env, dir, true);
     EXPECT_EQ(env.count(FileOp::kRename), std::min(refusals + 1, 6));
     // Waits that double from 10 ms, one after each refusal but the sixth:
     // 310 ms in all before the rename is given up.
@@ -238,7 +238,7 @@ TEST(UsageFilesTest, ARenameRefusedForAMomentIsTriedAgain) {
       EXPECT_TRUE(status.ok()) << status.message();
       EXPECT_NE(testing::ReadFile(dir.File("track.aiw")), track);
     } else {
-      EXPECT_EQ(status.code(), Status::Code::kFileInUse);
+      EXPECT_EQ(status.status().code(), Status::Code::kFileInUse);
       EXPECT_EQ(status.message(),
                 "cannot replace AIW file: '" + dir.File("track.aiw") + "': injected failure");
       EXPECT_EQ(testing::ReadFile(dir.File("track.aiw")), track);

@@ -13,6 +13,7 @@
 #include "text/utf16_text_file.h"
 #include "usages/file_message.h"
 #include "usages/message_line.h"
+#include "usages/outcome.h"
 #include "usages/usage_files.h"
 
 namespace vantrel {
@@ -24,9 +25,9 @@ constexpr std::size_t kHeldWarnings = 100;
 std::string_view SkipLeadingSpace(std::string_view line) { return line.substr(SkipSpace(line, 0)); }
 
 // Opens the values file as UTF-8 text: its UTF-8 mark skipped, or the
-// UTF-16 it holds decoded, which `*utf16` tells.
+// UTF-16 it holds decoded by `*utf16` (left null for other text).
 Status OpenValuesText(Env& env, const std::string& path, std::unique_ptr<InputFile>* text,
-                      bool* utf16) {
+                      const Utf16TextFile** utf16) {
   std::unique_ptr<InputFile> raw;
   Status status = OpenInput(env, path, kValuesFile, &raw);
   if (!status.ok()) return status;
@@ -35,10 +36,11 @@ Status OpenValuesText(Env& env, const std::string& path, std::unique_ptr<InputFi
   if (!status.ok()) return ReadFailure(status, path, kValuesFile);
   const ByteOrderMark mark = MarkAtStart(file->start());
   file->Skip(MarkLength(mark));
-  *utf16 = mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian;
-  if (*utf16) {
-    *text =
+  if (mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian) {
+    auto decoded =
         std::make_unique<Utf16TextFile>(std::move(file), mark == ByteOrderMark::kUtf16BigEndian);
+    *utf16 = decoded.get();
+    *text = std::move(decoded);
   } else {
     *text = std::move(file);
   }
@@ -54,41 +56,59 @@ struct ValuesRead {
   bool utf16 = false;  // decoded from UTF-16 with a byte-order mark
 };
 
+// Why UTF-16 text did not decode, as in "not UTF-16 text: an odd number of
+// bytes on line 3".
+std::string Utf16FaultReason(const Utf16Fault& fault) {
+  std::string reason = "not UTF-16 text: ";
+  switch (fault.kind) {
+    case Utf16Fault::Kind::kLowSurrogateAlone:
+      reason += "a low surrogate without a high one";
+      break;
+    case Utf16Fault::Kind::kHighSurrogateAlone:
+      reason += "a high surrogate without a low one";
+      break;
+    case Utf16Fault::Kind::kOddByteCount:
+      reason += "an odd number of bytes";
+      break;
+  }
+  return reason.append(" on line ").append(std::to_string(fault.line));
+}
+
 // Reads line `number` into `read`; a line that makes the file refused is
-// the failure.
-Status ReadValueLine(const std::string& path, std::uint64_t number, std::string_view line,
-                     ValuesRead* read) {
+// the outcome.
+Outcome ReadValueLine(const std::string& path, std::uint64_t number, std::string_view line,
+                      ValuesRead* read) {
   float value = 0.0f;
   const std::string_view text = SkipLeadingSpace(line);
   switch (ReadValueLineText(line, &value)) {
     case ValueLine::kBlank:
-      return Status::Ok();
+      return Outcome::Ok();
     case ValueLine::kIgnored:
       if (++read->ignored <= kHeldWarnings) {
         read->warnings.push_back(LineMessage(path, number, "ignored", text));
       }
-      return Status::Ok();
+      return Outcome::Ok();
     case ValueLine::kNulByte:
       // Without a mark, NUL bytes are most likely the other halves of UTF-16
       // units.
-      return Status::Refused(
+      return Outcome::Refused(
           FileMessage("cannot read the values file", path,
                       "line " + std::to_string(number) + " holds a NUL byte" +
                           (read->utf16 ? "" : " (UTF-16 without a byte-order mark?)")));
     case ValueLine::kDecimalComma:
-      return Status::Refused(LineMessage(path, number, "decimal comma", text) +
-                             " (the decimal point is '.')");
+      return Outcome::Refused(LineMessage(path, number, "decimal comma", text) +
+                              " (the decimal point is '.')");
     case ValueLine::kCarriageReturn:
-      return Status::Refused(LineMessage(path, number, "carriage return inside the line", text) +
-                             " (a file with mixed line ends?)");
+      return Outcome::Refused(LineMessage(path, number, "carriage return inside the line", text) +
+                              " (a file with mixed line ends?)");
     case ValueLine::kOutOfRange:
-      return Status::Refused(LineMessage(path, number, "value out of range", text));
+      return Outcome::Refused(LineMessage(path, number, "value out of range", text));
     case ValueLine::kValue:
       break;
   }
   read->values->push_back(value);
   if (read->lines != nullptr) read->lines->push_back(number);
-  return Status::Ok();
+  return Outcome::Ok();
 }
 
 void PrintWarnings(Env& env, const std::string& path, const ValuesRead& read) {
@@ -102,34 +122,36 @@ void PrintWarnings(Env& env, const std::string& path, const ValuesRead& read) {
   }
 }
 
-Status ReadValues(Env& env, const std::string& path, std::vector<float>* values,
-                  std::vector<std::uint64_t>* lines) {
+Outcome ReadValues(Env& env, const std::string& path, std::vector<float>* values,
+                   std::vector<std::uint64_t>* lines) {
   std::unique_ptr<InputFile> text;
-  ValuesRead read;
-  Status status = OpenValuesText(env, path, &text, &read.utf16);
-  if (!status.ok()) return status;
+  const Utf16TextFile* utf16 = nullptr;
+  Status opened = OpenValuesText(env, path, &text, &utf16);
+  if (!opened.ok()) return opened;
   LineReader reader(*text);
+  ValuesRead read;
   read.values = values;
   read.lines = lines;
+  read.utf16 = utf16 != nullptr;
   std::uint64_t number = 0;
+  Outcome outcome;
   reader.ForEachLineOfAnyEnd([&](std::string_view line) {
-    status = ReadValueLine(path, ++number, line, &read);
-    return status.ok();
+    outcome = ReadValueLine(path, ++number, line, &read);
+    return outcome.ok();
   });
-  if (!status.ok()) return status;
-  if (reader.status().code() == Status::Code::kRefused) {
-    // What the UTF-16 decoder found.
-    return Status::Refused(
-        FileMessage("cannot decode the values file", path, reader.status().message()));
+  if (!outcome.ok()) return outcome;
+  if (utf16 != nullptr && utf16->fault()) {
+    return Outcome::Refused(
+        FileMessage("cannot decode the values file", path, Utf16FaultReason(*utf16->fault())));
   }
   if (!reader.status().ok()) return ReadFailure(reader.status(), path, kValuesFile);
   if (values->empty() && read.ignored > 0) {
-    return Status::Refused(FileMessage(
+    return Outcome::Refused(FileMessage(
         "no value in the values file", path,
         std::to_string(read.ignored) + (read.ignored == 1 ? " line" : " lines") + " ignored"));
   }
   PrintWarnings(env, path, read);
-  return Status::Ok();
+  return Outcome::Ok();
 }
 
 }  // namespace
@@ -149,11 +171,11 @@ ValueLine ReadValueLineText(std::string_view line, float* value) {
   return ValueLine::kValue;
 }
 
-Status ReadValuesFile(Env& env, const std::string& path, std::vector<float>* values) {
+Outcome ReadValuesFile(Env& env, const std::string& path, std::vector<float>* values) {
   return ReadValues(env, path, values, nullptr);
 }
 
-Status ReadValuesFile(Env& env, const std::string& path, ValuesFile* values) {
+Outcome ReadValuesFile(Env& env, const std::string& path, ValuesFile* values) {
   return ReadValues(env, path, &values->values, &values->lines);
 }
 

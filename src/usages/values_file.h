@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "env/env.h"
-#include "env/status.h"
+#include "usages/outcome.h"
 
 namespace vantrel {
 
@@ -31,7 +31,7 @@ namespace vantrel {
 //
 // The lines ignored although not blank are warned about on standard error,
 // only once the file has been accepted, so that a refusal is one line.
-Status ReadValuesFile(Env& env, const std::string& path, std::vector<float>* values);
+Outcome ReadValuesFile(Env& env, const std::string& path, std::vector<float>* values);
 
 // The accepted values of a values file, in order, and the line (from 1,
 // blank and ignored lines counted, as an editor numbers them) each stands
@@ -42,7 +42,7 @@ struct ValuesFile {
 };
 
 // ReadValuesFile, keeping the line of each value as well.
-Status ReadValuesFile(Env& env, const std::string& path, ValuesFile* values);
+Outcome ReadValuesFile(Env& env, const std::string& path, ValuesFile* values);
 
 // What ReadValuesFile makes of one line: nothing (blank), a warning
 // (ignored), a value, or a refusal of the whole file for the reason named.

@@ -31,7 +31,7 @@ void ForEachChunking(const std::string& file, Check check) {
     env.files["values.txt"] = file;
     env.read_chunk = chunk;
     std::vector<float> values;
-    const Status status = ReadValuesFile(env, "values.txt", &values);
+    const Outcome status = ReadValuesFile(env, "values.txt", &values);
     check(status, values, env.err, "file '" + ShownText(file) + "' chunk " + std::to_string(chunk));
   }
 }
@@ -75,7 +75,7 @@ TEST(ValuesFileTest, ReadsTheTextEditorsSave) {
        "vantrel: values.txt:3: ignored: 'words'\n"},
   };
   for (const ReadCase& c : cases) {
-    ForEachChunking(c.file, [&](const Status& status, const std::vector<float>& values,
+    ForEachChunking(c.file, [&](const Outcome& status, const std::vector<float>& values,
                                 const std::string& err, const std::string& shown) {
       EXPECT_TRUE(status.ok()) << shown << ": " << status.message();
       EXPECT_EQ(values, c.values) << shown;
@@ -141,9 +141,9 @@ TEST(ValuesFileTest, RefusesFilesThatWouldDamageTheTrack) {
       {Utf16File(u"\u00e9\r\n"), "no value in the values file: 'values.txt': 1 line ignored"},
   };
   for (const RefusalCase& c : cases) {
-    ForEachChunking(c.file, [&](const Status& status, const std::vector<float>&,
+    ForEachChunking(c.file, [&](const Outcome& status, const std::vector<float>&,
                                 const std::string& err, const std::string& shown) {
-      EXPECT_EQ(status.code(), Status::Code::kRefused) << shown;
+      EXPECT_TRUE(status.refused()) << shown;
       EXPECT_EQ(status.message(), c.message) << shown;
       // The refusal is the one message: no warning comes before it.
       EXPECT_EQ(err, "") << shown;
@@ -160,7 +160,7 @@ TEST(ValuesFileTest, HoldsBackABoundedNumberOfWarnings) {
   }
   file += "0.5\n";
   warnings += "vantrel: values.txt: 50 more lines ignored\n";
-  ForEachChunking(file, [&](const Status& status, const std::vector<float>& values,
+  ForEachChunking(file, [&](const Outcome& status, const std::vector<float>& values,
                             const std::string& err, const std::string& shown) {
     EXPECT_TRUE(status.ok()) << shown << ": " << status.message();
     EXPECT_EQ(values, std::vector<float>{0.5f}) << shown;
@@ -184,7 +184,7 @@ TEST(ValuesFileTest, DecodesAcrossBlocks) {
     env.files["values.txt"] = Utf16File(text, big_endian);
     env.read_chunk = 4093;
     std::vector<float> read;
-    const Status status = ReadValuesFile(env, "values.txt", &read);
+    const Outcome status = ReadValuesFile(env, "values.txt", &read);
     EXPECT_TRUE(status.ok()) << status.message();
     EXPECT_EQ(read, values) << "big endian " << big_endian;
   }

@@ -11,39 +11,39 @@ namespace vantrel {
 namespace {
 
 // Refuses an output path that names `path`, a file the tool reads.
-Status RefuseIfSame(Env& env, const std::string& output, std::string_view kind,
-                    const std::string& path) {
+Outcome RefuseIfSame(Env& env, const std::string& output, std::string_view kind,
+                     const std::string& path) {
   FileFacts output_facts, facts;
   bool same = env.GetFacts(output, &output_facts).ok() && env.GetFacts(path, &facts).ok() &&
               facts.type == FileFacts::Type::kRegular && output_facts.SameFileAs(facts);
-  if (!same && output != path) return Status::Ok();
-  return Status::Refused(FileMessage("refusing to write the " + std::string(kind), output,
-                                     "it is '" + path + "' itself"));
+  if (!same && output != path) return Outcome::Ok();
+  return Outcome::Refused(FileMessage("refusing to write the " + std::string(kind), output,
+                                      "it is '" + path + "' itself"));
 }
 
 }  // namespace
 
-Status ReadViewFiles(Env& env, const std::string* values_path, const std::string& aiw_path,
-                     const std::string& output_path, std::string_view suffix, std::string_view kind,
-                     ViewFiles* files) {
-  Status status;
+Outcome ReadViewFiles(Env& env, const std::string* values_path, const std::string& aiw_path,
+                      const std::string& output_path, std::string_view suffix,
+                      std::string_view kind, ViewFiles* files) {
+  Outcome outcome;
   if (values_path != nullptr) {
-    status = CheckStandardStreamsAreNot(env, *values_path);
-    if (status.ok()) status = ReadValuesFile(env, *values_path, &files->values);
-    if (!status.ok()) return status;
+    outcome = CheckStandardStreamsAreNot(env, *values_path);
+    if (outcome.ok()) outcome = ReadValuesFile(env, *values_path, &files->values);
+    if (!outcome.ok()) return outcome;
   }
-  status = ReadAiwTrack(env, aiw_path, &files->track);
-  if (!status.ok()) return status;
+  outcome = ReadAiwTrack(env, aiw_path, &files->track);
+  if (!outcome.ok()) return outcome;
   files->gaps = files->track.round_trip_gaps;
   files->output = output_path;
   if (files->output.empty()) {
-    status = DefaultOutputPath(aiw_path, suffix, kind, &files->output);
+    outcome = DefaultOutputPath(aiw_path, suffix, kind, &files->output);
   }
-  if (status.ok()) status = RefuseIfSame(env, files->output, kind, aiw_path);
-  if (status.ok() && values_path != nullptr) {
-    status = RefuseIfSame(env, files->output, kind, *values_path);
+  if (outcome.ok()) outcome = RefuseIfSame(env, files->output, kind, aiw_path);
+  if (outcome.ok() && values_path != nullptr) {
+    outcome = RefuseIfSame(env, files->output, kind, *values_path);
   }
-  return status;
+  return outcome;
 }
 
 Status TellViewWritten(Env& env, const std::string* values_path, const std::string& output_path,

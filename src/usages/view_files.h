@@ -7,6 +7,7 @@
 #include "aiw/track.h"
 #include "env/env.h"
 #include "env/status.h"
+#include "usages/outcome.h"
 #include "usages/values_file.h"
 
 namespace vantrel {
@@ -27,9 +28,9 @@ struct ViewFiles {
 // file ("picture", "page"): `output_path`, or beside the AIW file with
 // `suffix` when that is empty; refuses one that names the AIW file or the
 // values file, by name or as the same file (links followed).
-Status ReadViewFiles(Env& env, const std::string* values_path, const std::string& aiw_path,
-                     const std::string& output_path, std::string_view suffix, std::string_view kind,
-                     ViewFiles* files);
+Outcome ReadViewFiles(Env& env, const std::string* values_path, const std::string& aiw_path,
+                      const std::string& output_path, std::string_view suffix,
+                      std::string_view kind, ViewFiles* files);
 
 // What a view says once its file is in place: the first usage's warning
 // when it showed the AIW file's own values, then the path of a file it

@@ -83,30 +83,30 @@ std::string CountMismatch(std::size_t values, std::uint64_t waypoints) {
   return text;
 }
 
-Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path) {
-  Status status = CheckStandardStreamsAreNot(env, values_path);
-  if (!status.ok()) return status;
+Outcome WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path) {
+  Outcome outcome = CheckStandardStreamsAreNot(env, values_path);
+  if (!outcome.ok()) return outcome;
   std::vector<float> values;
-  status = ReadValuesFile(env, values_path, &values);
-  if (!status.ok()) return status;
-  status = CheckRewritable(env, aiw_path, kAiwFile);
-  if (!status.ok()) return status;
+  outcome = ReadValuesFile(env, values_path, &values);
+  if (!outcome.ok()) return outcome;
+  outcome = CheckRewritable(env, aiw_path, kAiwFile);
+  if (!outcome.ok()) return outcome;
   std::unique_ptr<InputFile> aiw;
-  status = OpenAiwInput(env, aiw_path, &aiw);
-  if (!status.ok()) return status;
+  outcome = OpenAiwInput(env, aiw_path, &aiw);
+  if (!outcome.ok()) return outcome;
   ReplacedFile replacement(env, aiw_path, kAiwFile);
-  status = replacement.Open(true);
-  if (!status.ok()) return status;
+  outcome = replacement.Open(true);
+  if (!outcome.ok()) return outcome;
 
   std::uint64_t racing_waypoints = 0;
-  status = WriteReplacement(std::move(aiw), aiw_path, values, replacement, &racing_waypoints);
-  if (!status.ok()) return status;
-  status = replacement.Commit();
-  if (!status.ok()) return status;
+  outcome = WriteReplacement(std::move(aiw), aiw_path, values, replacement, &racing_waypoints);
+  if (!outcome.ok()) return outcome;
+  outcome = replacement.Commit();
+  if (!outcome.ok()) return outcome;
   if (values.size() != racing_waypoints) {
     WriteMessageLine(env, CountMismatch(values.size(), racing_waypoints));
   }
-  return Status::Ok();
+  return Outcome::Ok();
 }
 
 }  // namespace vantrel

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "env/env.h"
-#include "env/status.h"
+#include "usages/outcome.h"
 
 namespace vantrel {
 
@@ -22,7 +22,7 @@ namespace vantrel {
 // AIW file saved as UTF-16 is refused, before anything is written. A count
 // of values that differs from the count of racing-line waypoints is warned
 // about on standard error.
-Status WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path);
+Outcome WriteGalphaValues(Env& env, const std::string& values_path, const std::string& aiw_path);
 
 // The warning when the counts differ: "1 value for 2 racing-line waypoints",
 // "2 values for 1 racing-line waypoint".

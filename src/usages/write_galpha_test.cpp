@@ -83,7 +83,7 @@ TEST(WriteGalphaValuesTest, ReplacesTheGalphaLinesOfTheRacingLine) {
       env.files["values.txt"] = values;
       env.files["track.aiw"] = aiw;
       env.read_chunk = 5;
-      Status status = WriteGalphaValues(env, "values.txt", "track.aiw");
+      Outcome status = WriteGalphaValues(env, "values.txt", "track.aiw");
       ASSERT_TRUE(status.ok()) << c.name << ": " << status.message();
       EXPECT_EQ(env.files["track.aiw"], CrLf(c.expected))
           << c.name << (crlf ? " (CR LF)" : " (LF)");
@@ -178,8 +178,8 @@ TEST(WriteGalphaValuesTest, KeepsTheAiwFileWhenAWriteFailsAtAnyPoint) {
     env.files["values.txt"] = "0.5\n";
     env.files["track.aiw"] = aiw;
     env.write_limit = limit;
-    Status status = WriteGalphaValues(env, "values.txt", "track.aiw");
-    EXPECT_EQ(status.code(), Status::Code::kWriteFailed) << "limit " << limit;
+    Outcome status = WriteGalphaValues(env, "values.txt", "track.aiw");
+    EXPECT_EQ(status.status().code(), Status::Code::kWriteFailed) << "limit " << limit;
     EXPECT_TRUE(env.files["track.aiw"] == aiw) << "limit " << limit;
   }
   MemoryEnv env;
@@ -193,9 +193,11 @@ TEST(WriteGalphaValuesTest, KeepsTheAiwFileWhenAWriteFailsAtAnyPoint) {
 TEST(WriteGalphaValuesTest, LeavesTheAiwFileWhenAFileCannotBeOpened) {
   MemoryEnv env;
   env.files["track.aiw"] = "wp_ptrs=(1,2,3,0)\n";
-  EXPECT_EQ(WriteGalphaValues(env, "missing.txt", "track.aiw").code(), Status::Code::kOpenFailed);
+  EXPECT_EQ(WriteGalphaValues(env, "missing.txt", "track.aiw").status().code(),
+            Status::Code::kOpenFailed);
   env.files["values.txt"] = "0.5\n";
-  EXPECT_EQ(WriteGalphaValues(env, "values.txt", "missing.aiw").code(), Status::Code::kOpenFailed);
+  EXPECT_EQ(WriteGalphaValues(env, "values.txt", "missing.aiw").status().code(),
+            Status::Code::kOpenFailed);
   EXPECT_EQ(env.files["track.aiw"], "wp_ptrs=(1,2,3,0)\n");
   EXPECT_EQ(env.files.count("missing.aiw"), 0u);
 }
