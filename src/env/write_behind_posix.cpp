@@ -48,6 +48,7 @@ int WriteBehind::Finish() {
     changed_.notify_all();
     thread_.join();
     started_ = false;
+    stop_ = false;  // a later write starts a thread that runs again
   }
   return error_;
 }

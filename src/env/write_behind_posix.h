@@ -17,7 +17,7 @@ namespace vantrel {
 // writes them in order, so that the copying into the system's cache
 // overlaps the making of the rest of the file. Without it, the write-back
 // of bench/compare's large file spent about 80 ms of its 200 in write()
-// (strace, 2026-12-25); see the README's table for the figures with and
+// (strace, 2026-12-25); see HACKING.md's table for the figures with and
 // without.
 //
 // No thread is started while fewer than `threshold` bytes were given: those

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +50,45 @@ TEST(WriteBehindTest, WritesEveryBlockInOrderBeforeAndAfterItsThreadStarts) {
     EXPECT_EQ(on_caller, threshold > 0) << "threshold " << threshold;
     EXPECT_EQ(elsewhere, threshold < expected.size()) << "threshold " << threshold;
   }
+}
+
+// A sync in the middle of a file finishes the thread; what is written
+// after it goes to a new one. A writer whose thread does not run again
+// would wait for ever once its queue is full: the watchdog ends the test
+// then, long after a sound writer is done.
+TEST(WriteBehindTest, WritesWhatComesAfterAFinish) {
+  std::mutex mutex;
+  std::condition_variable done_changed;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!done_changed.wait_for(lock, std::chrono::minutes(2), [&] { return done; })) {
+      std::fprintf(stderr, "the writer waits for ever after a Finish\n");
+      std::abort();
+    }
+  });
+  std::string file;
+  WriteBehind writer(
+      [&](std::string_view block) {
+        file.append(block);
+        return 0;
+      },
+      0);
+  std::string expected;
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& block : Blocks(50)) {
+      ASSERT_EQ(writer.Write(block), 0);
+      expected += block;
+    }
+    ASSERT_EQ(writer.Finish(), 0);
+    EXPECT_EQ(file, expected) << "after round " << round;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+  }
+  done_changed.notify_all();
+  watchdog.join();
 }
 
 TEST(WriteBehindTest, ReportsAFailedWriteAndWritesNothingAfterIt) {
