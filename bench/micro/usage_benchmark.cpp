@@ -31,7 +31,7 @@ void BM_ExtractGalphaValues(benchmark::State& state) {
   MemoryEnv env(Aiw(), Values());
   const std::string values_path = MemoryEnv::kValuesPath;
   for (auto _ : state) {
-    Status status = ExtractGalphaValues(env, MemoryEnv::kAiwPath, &values_path);
+    Outcome status = ExtractGalphaValues(env, MemoryEnv::kAiwPath, &values_path);
     if (!status.ok()) state.SkipWithError(status.message().c_str());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -42,7 +42,7 @@ BENCHMARK(BM_ExtractGalphaValues);
 void BM_WriteGalphaValues(benchmark::State& state) {
   MemoryEnv env(Aiw(), Values());
   for (auto _ : state) {
-    Status status = WriteGalphaValues(env, MemoryEnv::kValuesPath, MemoryEnv::kAiwPath);
+    Outcome status = WriteGalphaValues(env, MemoryEnv::kValuesPath, MemoryEnv::kAiwPath);
     if (!status.ok()) state.SkipWithError(status.message().c_str());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
