@@ -442,6 +442,56 @@ TEST_F(PosixFilesTest, AReplacementIsANewFileUnderTheOldName) {
   }
 }
 
+TEST_F(PosixFilesTest, AbsolutePathsWorkFromAFolderTheUserCannotEnter) {
+  // The shell has left the user in a folder that has since lost every
+  // permission (as after "sudo -u user" from a private home): absolute
+  // paths name files elsewhere, which the tool reaches without it.
+  RunOptions options;
+  options.program = "/bin/sh";
+  std::string program = VantrelBinary();
+  OtherUserProgram other;
+  if (::geteuid() == 0) {
+    // The superuser enters any folder, whatever its mode.
+    std::string why_not;
+    if (!other.Arrange(dir_, &why_not)) GTEST_SKIP() << why_not;
+    program = other.Options({}).program;
+    options.user = kOtherUser;
+    ASSERT_EQ(::chmod(Path("").c_str(), 0777), 0);
+  }
+  fs::create_directory(Path("closed"));
+  ASSERT_EQ(::chown(Path("closed").c_str(), options.user == 0 ? ::geteuid() : kOtherUser,
+                    options.user == 0 ? ::getegid() : kOtherUser),
+            0);
+  Write("values.txt", "0.5\r\n0.125\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string file;  // written, or read
+    std::string text;  // in it afterwards
+  };
+  const std::vector<Case> cases = {
+      {{"track.aiw", "out.txt"}, "out.txt", "0.2500\r\n0.7500\r\n"},
+      {{"values.txt", "track.aiw"}, "track.aiw", "wp_galpha=(0.1250)"},
+      {{"--dry-run", "values.txt", "track.aiw"}, "track.aiw", "wp_galpha=(0.2500)"},
+      {{"--plot", "values.txt", "track.aiw", "picture.svg"}, "picture.svg", "</svg>"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.args) shown += arg + " ";
+    SCOPED_TRACE(shown);
+    Write("track.aiw", kTwoWaypointTrack);
+    ::chmod(Path("track.aiw").c_str(), 0666);
+    options.args = {"-c", "cd closed && chmod 0 . && exec \"$0\" \"$@\"", program};
+    for (const std::string& arg : c.args) {
+      options.args.push_back(arg[0] == '-' ? arg : Path(arg));
+    }
+    RunResult result = RunWith(options);
+    ::chmod(Path("closed").c_str(), 0755);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    const std::string after = fs::exists(Path(c.file)) ? Read(c.file) : "";
+    EXPECT_NE(after.find(c.text), std::string::npos) << after;
+  }
+}
+
 TEST_F(PosixFilesTest, AReaderThatStopsEndsTheToolQuietlyBySigpipe) {
   // As "vantrel big.aiw | head -1" does.
   Write("track.aiw", Track(100000));

@@ -634,7 +634,9 @@ Status PosixEnv::WalkToFile(const std::string& path, std::unique_ptr<FolderWalk>
   SplitPath split(path);
   *shown = split.folder;
   *name = split.name;
-  int start = OpenFolderAt(AT_FDCWD, ".");
+  // An absolute path needs nothing of the current folder, which the user
+  // may no longer be allowed to enter.
+  int start = OpenFolderAt(AT_FDCWD, !path.empty() && path[0] == '/' ? "/" : ".");
   if (start < 0) return Failed(Code::kCreateFailed, path, errno);
   *walk = std::make_unique<FolderWalk>(start, ".");
   FolderWalk& folder = **walk;
