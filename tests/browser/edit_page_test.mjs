@@ -427,6 +427,30 @@ cases.RoundTrip = async (browser) => {
   await dialog.accept();
 };
 
+// The commands shown after saving quote a name wherever a shell would split
+// or change it: a blank anywhere, a comma (PowerShell makes an array of
+// a,b) or an @ (PowerShell splats @name); a plain name stays as it is.
+const QUOTED_NAMES = [
+  ["Harbour.aiw", "Harbour.galpha.txt", "Harbour.aiw"],
+  ["Spa,2026.aiw", "\"Spa,2026.galpha.txt\"", "\"Spa,2026.aiw\""],
+  ["@home.aiw", "\"@home.galpha.txt\"", "\"@home.aiw\""],
+];
+
+cases.SavedCommandsQuoteNames = async (browser) => {
+  const dir = path.join(DIR, "quoting");
+  fs.mkdirSync(dir);
+  for (const [aiw, values, track] of QUOTED_NAMES) {
+    writeTrack(path.join(dir, aiw), { racing: ring(RING12) });
+    vantrel(TOOL, ["--edit", aiw], { cwd: dir });
+    const page = await openPage(browser, path.join(dir, aiw.replace(/\.aiw$/, ".galpha.html")));
+    await save(page);
+    same(await page.locator("#commands").textContent(),
+      "vantrel --dry-run " + values + " " + track + "\nvantrel " + values + " " + track, "commands for " + aiw);
+    checkFaults(page);
+    await page.context().close();
+  }
+};
+
 // Hostile names and texts stay text: no element is added, nothing runs.
 cases.HostileNamesAndTexts = async (browser) => {
   const texts = ["0.5000", "</script><script>alert(1)", "a&b", "x\u00e2\u0080\u00a8y", "\u00ff\u00fe", "0.5000"];
