@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "edit/page_template.h"
 #include "fixtures.h"
 #include "run_program.h"
 
@@ -41,18 +40,6 @@ const std::string kTrack = CrLf({
     "wp_ptrs=(3,0,-1,1)",
 });
 
-// The data of the page `page`, or "not a page" when it is not the built-in
-// template with data in its data element.
-std::string DataOf(const std::string& page) {
-  std::string_view before, after;
-  if (!SplitAtData(PageTemplate(), &before, &after)) return "no template";
-  if (page.size() < before.size() + after.size() || page.compare(0, before.size(), before) != 0 ||
-      page.compare(page.size() - after.size(), after.size(), after) != 0) {
-    return "not a page";
-  }
-  return page.substr(before.size(), page.size() - before.size() - after.size());
-}
-
 class EditTest : public ScratchFolderTest {};
 
 TEST_F(EditTest, WritesThePageOfTheExampleTrackBesideIt) {
@@ -64,7 +51,7 @@ TEST_F(EditTest, WritesThePageOfTheExampleTrackBesideIt) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(Names(), (std::vector<std::string>{"sample.aiw", "sample.galpha.html"}));
   EXPECT_EQ(Read("sample.aiw"), aiw);
-  const std::string data = DataOf(Read("sample.galpha.html"));
+  const std::string data = PageDataOf(Read("sample.galpha.html"));
   EXPECT_EQ(data.rfind("{\"version\":1,\"aiw\":\"sample.aiw\",\"stem\":\"sample\",", 0), 0u)
       << data;
   EXPECT_NE(data.find("\"text\":[\"0.6509\",\"0.0375\","), std::string::npos) << data;
@@ -82,7 +69,7 @@ TEST_F(EditTest, WarnsOfTheRoundTripAsTheFirstUsageDoes) {
       "waypoint 2, AIW line 8): written back, the later values would move to earlier waypoints";
   EXPECT_EQ(result.err, "vantrel: " + warning + "\n");
   EXPECT_EQ(result.err, extract.err);
-  const std::string data = DataOf(Read("track.galpha.html"));
+  const std::string data = PageDataOf(Read("track.galpha.html"));
   EXPECT_NE(data.find(",\"warning\":\"" + warning + "\","), std::string::npos) << data;
   EXPECT_NE(data.find(",\"text\":[\"0.7500\",\"\",\"0.1000\"],\"noValue\":[1],"), std::string::npos)
       << data;
@@ -96,7 +83,7 @@ TEST_F(EditTest, StartsFromAValuesFileReadAsTheWriteBackReadsIt) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "vantrel: values.txt:2: ignored: 'note'\n");
   EXPECT_EQ(Names(), (std::vector<std::string>{"Page.HTM", "track.aiw", "values.txt"}));
-  EXPECT_EQ(DataOf(Read("Page.HTM")),
+  EXPECT_EQ(PageDataOf(Read("Page.HTM")),
             "{\"version\":1,\"aiw\":\"track.aiw\",\"stem\":\"track\",\"source\":\"values\","
             "\"valuesName\":\"values.txt\",\"warning\":\"\",\"removed\":2,\"unit\":0.01,"
             "\"x\":[0,10000,-5000],\"z\":[0,0,8000],\"noPos\":[],"

@@ -1,5 +1,9 @@
 #include "fixtures.h"
 
+#include <cstdio>
+
+#include "edit/page_template.h"
+
 namespace vantrel::testing {
 
 const std::string kTwoWaypointTrack = CrLf({
@@ -64,6 +68,27 @@ std::string CrLf(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text.append(line).append("\r\n");
   return text;
+}
+
+std::string HexBytes(std::string_view bytes) {
+  std::string out;
+  for (char byte : bytes) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%02X ",
+                  static_cast<unsigned>(static_cast<unsigned char>(byte)));
+    out += buffer;
+  }
+  return out;
+}
+
+std::string PageDataOf(const std::string& page) {
+  std::string_view before, after;
+  if (!SplitAtData(PageTemplate(), &before, &after)) return "no template";
+  if (page.size() < before.size() + after.size() || page.compare(0, before.size(), before) != 0 ||
+      page.compare(page.size() - after.size(), after.size(), after) != 0) {
+    return "not a page";
+  }
+  return page.substr(before.size(), page.size() - before.size() - after.size());
 }
 
 }  // namespace vantrel::testing

@@ -4,6 +4,7 @@
 // Texts that many tests share.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel::testing {
@@ -24,6 +25,13 @@ extern const std::string kSampleTrackWritten;
 
 // The usage text as it must reach standard output, byte for byte.
 extern const std::string kExpectedUsage;
+
+// Each byte as two hexadecimal digits and a blank, for failure messages.
+std::string HexBytes(std::string_view bytes);
+
+// The data of the editor page `page`, or "not a page" when it is not the
+// built-in template with data in its data element.
+std::string PageDataOf(const std::string& page);
 
 }  // namespace vantrel::testing
 

@@ -16,6 +16,7 @@ namespace {
 
 using testing::CrLf;
 using testing::MemoryEnv;
+using testing::PageDataOf;
 
 // A waypoint with the position and galpha line given ("" for none of
 // either) on `path`.
@@ -32,18 +33,6 @@ std::string Track(const std::vector<std::vector<std::string>>& waypoints) {
   std::vector<std::string> lines = {"[HEADER]"};
   for (const auto& w : waypoints) lines.insert(lines.end(), w.begin(), w.end());
   return CrLf(lines);
-}
-
-// The data the page at `page` holds; "not a page" when it is not the
-// template with data in its data element.
-std::string DataOf(const std::string& page) {
-  std::string_view before, after;
-  if (!SplitAtData(PageTemplate(), &before, &after)) return "no template";
-  if (page.size() < before.size() + after.size() || page.compare(0, before.size(), before) != 0 ||
-      page.compare(page.size() - after.size(), after.size(), after) != 0) {
-    return "not a page";
-  }
-  return page.substr(before.size(), page.size() - before.size() - after.size());
 }
 
 // What the data of a track's page starts with, up to "unit".
@@ -90,7 +79,7 @@ TEST(EditGalphaTest, EmbedsPositionsPathsAndValueTexts) {
       "racing-line waypoint 2, AIW line 8): written back, the later values would move to "
       "earlier waypoints";
   EXPECT_EQ(env.err, "vantrel: " + warning + "\n");
-  EXPECT_EQ(DataOf(env.files["Harbour.galpha.html"]),
+  EXPECT_EQ(PageDataOf(env.files["Harbour.galpha.html"]),
             Head("Harbour.aiw", "Harbour", "", warning, 3) +
                 "\"x\":[100,105,0,-505,700,0,100],"
                 "\"z\":[200,-300,0,500,0,0,-900],"
@@ -113,7 +102,7 @@ TEST(EditGalphaTest, StartsFromTheValuesOfAValuesFile) {
   ASSERT_TRUE(EditGalpha(env, &v, "t.aiw", "p.html").ok()) << env.err;
   EXPECT_EQ(env.out, "");
   EXPECT_EQ(env.err, "vantrel: v.txt:3: ignored: 'x'\n");
-  EXPECT_EQ(DataOf(env.files["p.html"]),
+  EXPECT_EQ(PageDataOf(env.files["p.html"]),
             Head("t.aiw", "t", "v.txt") +
                 "\"x\":[0,100,100,100],\"z\":[0,0,0,0],\"noPos\":[],"
                 "\"text\":[\"0.2500\",\"0.1235\",\"\",\"\"],\"noValue\":[2,3],\"others\":[]}");
@@ -129,7 +118,7 @@ TEST(EditGalphaTest, NoByteOfTheFilesEndsTheScriptOrAddsMarkup) {
   ASSERT_TRUE(EditGalpha(env, nullptr, aiw, "").ok()) << env.err;
   const std::string page_path = "<script>alert(1)<!--.galpha.html";
   EXPECT_EQ(env.out, page_path + "\r\n");
-  const std::string data = DataOf(env.files[page_path]);
+  const std::string data = PageDataOf(env.files[page_path]);
   EXPECT_EQ(data, Head("\\u003cscript\\u003ealert(1)\\u003c!--.aiw",
                        "\\u003cscript\\u003ealert(1)\\u003c!--", "",
                        "3 racing-line waypoints have no value a write-back would read (the "
@@ -172,7 +161,7 @@ TEST(EditGalphaTest, PutsThePageInPlaceByARenameWithoutSyncingIt) {
   EXPECT_EQ(env.count(testing::FileOp::kRename), 1);
   EXPECT_EQ(env.count(testing::FileOp::kSync), 0);
   EXPECT_EQ(env.count(testing::FileOp::kSyncFolder), 0);
-  EXPECT_NE(DataOf(memory.files["p.html"]), "not a page");
+  EXPECT_NE(PageDataOf(memory.files["p.html"]), "not a page");
 
   // A failed write or rename leaves the old page and no temporary file.
   for (testing::FileOp op : {testing::FileOp::kWrite, testing::FileOp::kRename}) {

@@ -6,6 +6,7 @@
 
 #include "aiw/value_text.h"
 #include "edit/json_text.h"
+#include "usages/default_output_path.h"
 
 namespace vantrel {
 namespace {
@@ -131,8 +132,7 @@ void AppendTexts(const PageSource& source, std::vector<std::uint32_t>* no_value,
 }  // namespace
 
 std::string Stem(const std::string& path) {
-  const std::string::size_type slash = path.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string name = BaseName(path);
   const std::string::size_type dot = name.rfind('.');
   if (dot != std::string::npos) name.resize(dot);
   return name;

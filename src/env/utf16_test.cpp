@@ -7,25 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "fixtures.h"
+
 namespace vantrel {
 namespace {
+
+using testing::HexBytes;
 
 std::string Hex(std::u16string_view text) {
   std::string out;
   for (char16_t unit : text) {
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, "%04X ", static_cast<unsigned>(unit));
-    out += buffer;
-  }
-  return out;
-}
-
-std::string Hex(std::string_view bytes) {
-  std::string out;
-  for (char byte : bytes) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%02X ",
-                  static_cast<unsigned>(static_cast<unsigned char>(byte)));
     out += buffer;
   }
   return out;
@@ -42,7 +35,7 @@ TEST(Utf16Test, ConvertsEveryLengthOfSequenceBothWays) {
       {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
   };
   for (const auto& [utf8, utf16] : cases) {
-    EXPECT_EQ(Hex(Utf8ToUtf16(utf8)), Hex(utf16)) << "UTF-8 input: " << Hex(std::string_view(utf8));
+    EXPECT_EQ(Hex(Utf8ToUtf16(utf8)), Hex(utf16)) << "UTF-8 input: " << HexBytes(utf8);
     EXPECT_EQ(Utf16ToUtf8(utf16), utf8) << "UTF-16 input: " << Hex(utf16);
   }
 }
@@ -58,7 +51,7 @@ TEST(Utf16Test, LoneSurrogatesRoundTrip) {
       {{u'x', 0xDBFF}, "x\xED\xAF\xBF"},
   };
   for (const auto& [name, utf8] : cases) {
-    EXPECT_EQ(Hex(std::string_view(Utf16ToUtf8(name))), Hex(std::string_view(utf8))) << Hex(name);
+    EXPECT_EQ(HexBytes(Utf16ToUtf8(name)), HexBytes(utf8)) << Hex(name);
     EXPECT_EQ(Hex(Utf8ToUtf16(utf8)), Hex(name));
   }
 }
@@ -75,7 +68,7 @@ TEST(Utf16Test, MalformedUtf8BecomesOneReplacementPerBadByte) {
       {"\xFF.x", {r, u'.', u'x'}},
   };
   for (const auto& [utf8, utf16] : cases) {
-    EXPECT_EQ(Hex(Utf8ToUtf16(utf8)), Hex(utf16)) << "UTF-8 input: " << Hex(std::string_view(utf8));
+    EXPECT_EQ(Hex(Utf8ToUtf16(utf8)), Hex(utf16)) << "UTF-8 input: " << HexBytes(utf8);
   }
 }
 

@@ -2,23 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "fixtures.h"
 
 namespace vantrel {
 namespace {
 
-std::string Hex(std::string_view bytes) {
-  std::string out;
-  for (char byte : bytes) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%02X ",
-                  static_cast<unsigned>(static_cast<unsigned char>(byte)));
-    out += buffer;
-  }
-  return out;
-}
+using testing::HexBytes;
 
 struct DecodeCase {
   std::string bytes;
@@ -66,9 +58,9 @@ TEST(Utf8Test, DecodesCharactersAndRefusesWhatIsNone) {
       const std::size_t expected = allowed ? c.length_with_surrogates : c.length;
       char32_t code = 0x12345;
       const std::size_t length = DecodeUtf8(c.bytes, &code, surrogates);
-      EXPECT_EQ(length, expected) << Hex(c.bytes) << (allowed ? "with surrogates" : "");
+      EXPECT_EQ(length, expected) << HexBytes(c.bytes) << (allowed ? "with surrogates" : "");
       EXPECT_EQ(code, expected == 0 ? char32_t{0x12345} : c.code)
-          << Hex(c.bytes) << (allowed ? "with surrogates" : "");
+          << HexBytes(c.bytes) << (allowed ? "with surrogates" : "");
     }
   }
 }
@@ -81,9 +73,9 @@ TEST(Utf8Test, EveryCodePointRoundTrips) {
     const std::size_t size = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
     ASSERT_EQ(bytes.size(), size) << std::hex << static_cast<unsigned long>(code);
     char32_t decoded = 0;
-    ASSERT_EQ(DecodeUtf8(bytes, &decoded, Surrogates::kAllowed), size) << Hex(bytes);
-    ASSERT_EQ(decoded, code) << Hex(bytes);
-    ASSERT_EQ(DecodeUtf8(bytes, &decoded), surrogate ? 0 : size) << Hex(bytes);
+    ASSERT_EQ(DecodeUtf8(bytes, &decoded, Surrogates::kAllowed), size) << HexBytes(bytes);
+    ASSERT_EQ(decoded, code) << HexBytes(bytes);
+    ASSERT_EQ(DecodeUtf8(bytes, &decoded), surrogate ? 0 : size) << HexBytes(bytes);
   }
 }
 
@@ -104,7 +96,7 @@ TEST(Utf8Test, AcceptsExactlyTheShortestFormsOfTwoAndThreeBytes) {
                                static_cast<char>(key & 0xFF)};
     const std::size_t expected = forms[key >> 8] ? 2 : forms[key] ? 3 : 0;
     char32_t code = 0;
-    ASSERT_EQ(DecodeUtf8(bytes, &code, Surrogates::kAllowed), expected) << Hex(bytes);
+    ASSERT_EQ(DecodeUtf8(bytes, &code, Surrogates::kAllowed), expected) << HexBytes(bytes);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "aiw/stored_value.h"
 #include "aiw/value_text.h"
 #include "plot/label_steps.h"
+#include "usages/default_output_path.h"
 
 namespace vantrel {
 namespace {
@@ -29,11 +30,6 @@ std::string_view PlotModel::OldText(std::size_t i) const {
                                      [](const std::pair<std::size_t, std::string>& t,
                                         std::size_t index) { return t.first < index; });
   return text->second;
-}
-
-std::string BaseName(const std::string& path) {
-  const std::string::size_type slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 PlotModel BuildPlotModel(const Track& track, const ValuesFile* values, const std::string& aiw_path,

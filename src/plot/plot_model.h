@@ -52,9 +52,6 @@ struct PlotModel {
   std::string_view OldText(std::size_t i) const;
 };
 
-// The name of the file at `path`, without its folders ("/" or "\").
-std::string BaseName(const std::string& path);
-
 // With `values`, a waypoint's line is the values-file line of the value it
 // gets; without, the line on which the first usage writes its value. The
 // numbered waypoints are labelled at the steps LabelStep() gives.

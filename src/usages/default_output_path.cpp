@@ -20,6 +20,11 @@ std::string::size_type NameStart(const std::string& path) {
 
 }  // namespace
 
+std::string BaseName(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 Outcome DefaultOutputPath(const std::string& aiw_path, std::string_view suffix,
                           std::string_view kind, std::string* path, NameUnits units) {
   constexpr std::string::size_type kExtension = 4;  // ".aiw"

@@ -9,6 +9,10 @@
 
 namespace vantrel {
 
+// The name of the file at `path` as a view shows it: without its folders
+// ("/" or "\", on every system).
+std::string BaseName(const std::string& path);
+
 // Sets `*path` to where a view writes its file when none is named: beside
 // the AIW file, its ".aiw" (the last four bytes of `aiw_path`) replaced by
 // `suffix` (ASCII), as in ".galpha.svg". A name longer than a file name may be
